@@ -1,0 +1,185 @@
+#include "form.h"
+
+#include "fonts.h"
+#include "pushbutton.h"
+#include "scrollbar.h"
+#include "textbox.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+Qt::WindowFlags flagsFor(layout::TitleButtons buttons)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (buttons == layout::TitleButtons::MinimizeAndClose)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+QIcon iconFrom(const char *resource)
+{
+    const QString base = QString::fromLatin1(resource);
+    QIcon icon;
+    icon.addFile(base + QStringLiteral("-16.xpm"), QSize(16, 16));
+    icon.addFile(base + QStringLiteral("-32.xpm"), QSize(32, 32));
+    return icon;
+}
+
+QRect pixelRect(int left, int top, int width, int height)
+{
+    using layout::pixels;
+    return {pixels(left), pixels(top), pixels(width), pixels(height)};
+}
+
+QLabel *createLabel(const layout::Control &row, QWidget *parent)
+{
+    auto *label = new QLabel(QString::fromLatin1(row.caption), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(row.settings.wordWrap);
+    label->setAlignment((row.settings.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    return label;
+}
+
+ScrollBar *createScrollBar(const layout::Control &row, QWidget *parent)
+{
+    auto *bar = new ScrollBar(parent);
+    if (const auto &settings = row.settings.bar) {
+        bar->setRange(settings->minimum, settings->maximum);
+        bar->setSingleStep(settings->smallChange);
+        bar->setPageStep(settings->largeChange);
+        bar->setValue(settings->value);
+    }
+    return bar;
+}
+
+QWidget *createLine(QWidget *parent)
+{
+    auto *rule = new QFrame(parent);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Plain);
+    rule->setLineWidth(1);
+    return rule;
+}
+
+QWidget *createControl(const layout::Control &row, QWidget *parent)
+{
+    const QString caption = QString::fromLatin1(row.caption);
+    switch (row.kind) {
+    case layout::Kind::Label:
+        return createLabel(row, parent);
+    case layout::Kind::HScrollBar:
+        return createScrollBar(row, parent);
+    case layout::Kind::TextBox: {
+        auto *box = new TextBox(parent);
+        box->setReadOnly(row.settings.readOnly);
+        return box;
+    }
+    case layout::Kind::PushButton: {
+        auto *button = new PushButton(parent);
+        button->setText(caption);
+        return button;
+    }
+    case layout::Kind::Frame:
+        return new QGroupBox(caption, parent);
+    case layout::Kind::Line:
+        return createLine(parent);
+    }
+    return nullptr;
+}
+
+bool takesFocus(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+} // namespace
+
+Form::Form(const layout::Window &window, std::span<const layout::Control> controls)
+    : QWidget(nullptr, flagsFor(window.buttons))
+{
+    setObjectName(QString::fromLatin1(window.name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromLatin1(window.caption));
+    setWindowIcon(iconFrom(window.icon));
+    if (window.font)
+        setFont(fontFor(*window.font));
+    const QRect client = pixelRect(window.left, window.top, window.width, window.height);
+    setGeometry(client);
+    setFixedSize(client.size());
+    buildControls(controls);
+}
+
+void Form::buildControls(std::span<const layout::Control> controls)
+{
+    std::vector<std::pair<const layout::Control *, QWidget *>> built;
+    for (const layout::Control &row : controls) {
+        QWidget *parent = row.inside ? control<QWidget>(row.inside) : this;
+        QWidget *widget = createControl(row, parent);
+        widget->setObjectName(QString::fromLatin1(row.name));
+        QRect rect = pixelRect(row.left, row.top, row.width, row.height);
+        if (row.kind == layout::Kind::Line)
+            rect.setHeight(std::max(rect.height(), 1));
+        widget->setGeometry(rect);
+        if (row.settings.font)
+            widget->setFont(fontFor(*row.settings.font));
+        built.emplace_back(&row, widget);
+    }
+
+    std::ranges::stable_sort(built, {}, [](const auto &entry) { return entry.first->tab; });
+    QWidget *previous = nullptr;
+    for (auto [row, widget] : built) {
+        // Scroll bars and text boxes overlap some labels and must be drawn over them.
+        if (row->kind == layout::Kind::Label)
+            widget->lower();
+        if (row->tab == layout::noTabIndex || !takesFocus(widget))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        else
+            firstInTabOrder = widget;
+        previous = widget;
+    }
+
+    // A label's access key moves the focus to the next control in tab order.
+    for (auto it = built.begin(); it != built.end(); ++it) {
+        auto *label = qobject_cast<QLabel *>(it->second);
+        if (!label)
+            continue;
+        const auto next = std::find_if(std::next(it), built.end(), [](const auto &entry) {
+            return entry.first->tab != layout::noTabIndex && takesFocus(entry.second);
+        });
+        if (next != built.end())
+            label->setBuddy(next->second);
+    }
+}
+
+void Form::Show()
+{
+    if (!loaded) {
+        loaded = true;
+        Load();
+        if (firstInTabOrder)
+            firstInTabOrder->setFocus();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::Unload()
+{
+    close();
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    unloaded = true;
+    event->accept();
+}

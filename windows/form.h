@@ -1,0 +1,53 @@
+#pragma once
+
+#include "layout.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <span>
+
+// A top-level window built from its layout: fixed size, its client area placed
+// on the screen, its controls created, named, stacked and put in tab order.
+// Unloading it (its close box, or Unload) destroys it and its controls.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    // Shows the window without modality and brings it to the front; the first
+    // time, its Load runs before it is seen.
+    void Show();
+    void Unload();
+    bool isUnloaded() const { return unloaded; }
+
+protected:
+    Form(const layout::Window &window, std::span<const layout::Control> controls);
+
+    virtual void Load() {}
+
+    template <typename Control> Control *control(const char *name) const
+    {
+        auto *found = findChild<Control *>(QString::fromLatin1(name));
+        Q_ASSERT_X(found, "Form::control", name);
+        return found;
+    }
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls(std::span<const layout::Control> controls);
+
+    QWidget *firstInTabOrder = nullptr;
+    bool loaded = false;
+    bool unloaded = false;
+};
+
+// There is never more than one instance of a window: this creates it when it
+// does not exist (or has been unloaded), then shows it.
+template <typename FormType> FormType *ShowModeless(QPointer<FormType> &instance)
+{
+    if (!instance || instance->isUnloaded())
+        instance = new FormType;
+    instance->Show();
+    return instance;
+}

@@ -1,0 +1,76 @@
+#include "frmscrollbars.h"
+
+#include "colourrules.h"
+#include "frmscrollbarslayout.h"
+#include "pushbutton.h"
+#include "scrollbar.h"
+#include "textbox.h"
+
+namespace {
+
+QString qText(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+frmScrollBars::frmScrollBars()
+    : Form(frmScrollBarsLayout::window, frmScrollBarsLayout::controls), hsbRed(control<ScrollBar>("hsbRed")),
+      hsbGreen(control<ScrollBar>("hsbGreen")), hsbBlue(control<ScrollBar>("hsbBlue")),
+      txtColor(control<TextBox>("txtColor")), Text1(control<TextBox>("Text1")), Text2(control<TextBox>("Text2")),
+      Text3(control<TextBox>("Text3")), Text4(control<TextBox>("Text4")), Text5(control<TextBox>("Text5")),
+      Text6(control<TextBox>("Text6")), Text7(control<TextBox>("Text7")), cmdClose(control<PushButton>("cmdClose")),
+      Command1(control<PushButton>("Command1")), Command2(control<PushButton>("Command2")),
+      Command3(control<PushButton>("Command3")), channels{{{hsbRed, Text3, Text4},
+                                                           {hsbGreen, Text2, Text5},
+                                                           {hsbBlue, Text1, Text6}}}
+{
+    for (const Channel &channel : channels) {
+        connect(channel.bar, &ScrollBar::Scroll, this, [this, &channel] { channelScroll(channel); });
+        connect(channel.bar, &ScrollBar::Change, this, [this, &channel] { channelChange(channel); });
+    }
+    connect(Command1, &QPushButton::clicked, this, &frmScrollBars::Command1_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmScrollBars::cmdClose_Click);
+}
+
+void frmScrollBars::Load()
+{
+    // The bars are created at 1, so each set is a change and fills its boxes.
+    hsbGreen->setValue(0);
+    hsbBlue->setValue(0);
+    hsbRed->setValue(0);
+}
+
+void frmScrollBars::PaintSwatch()
+{
+    const auto red = static_cast<ChannelValue>(hsbRed->value());
+    const auto green = static_cast<ChannelValue>(hsbGreen->value());
+    const auto blue = static_cast<ChannelValue>(hsbBlue->value());
+    txtColor->setBackColor(ColourValue(red, green, blue));
+}
+
+void frmScrollBars::channelScroll(const Channel &channel)
+{
+    PaintSwatch();
+    const auto value = static_cast<ChannelValue>(channel.bar->value());
+    channel.decimalText->setText(qText(DecimalText(value)));
+    channel.hexPair->setText(qText(HexPair(value)));
+}
+
+void frmScrollBars::channelChange(const Channel &channel)
+{
+    channelScroll(channel);
+    channel.decimalText->setText(qText(DecimalText(static_cast<ChannelValue>(channel.bar->value()))));
+}
+
+void frmScrollBars::Command1_Click()
+{
+    Text7->setText(
+        qText(HtmlCode(Text4->text().toStdString(), Text5->text().toStdString(), Text6->text().toStdString())));
+}
+
+void frmScrollBars::cmdClose_Click()
+{
+    Unload();
+}

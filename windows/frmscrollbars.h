@@ -1,0 +1,53 @@
+#pragma once
+
+#include "form.h"
+
+#include <array>
+
+class ScrollBar;
+class TextBox;
+class PushButton;
+
+// The main window: three scroll bars mix a colour into the swatch, each
+// channel is shown in decimal and as a hex pair, and "SHOW ME CODE" puts the
+// HTML code into its box. The window keeps no state beyond its controls.
+class frmScrollBars : public Form {
+    Q_OBJECT
+
+public:
+    frmScrollBars();
+
+protected:
+    void Load() override;
+
+private:
+    // Which boxes a channel's bar writes.
+    struct Channel {
+        ScrollBar *bar;
+        TextBox *decimalText;
+        TextBox *hexPair;
+    };
+
+    void channelScroll(const Channel &channel);
+    void channelChange(const Channel &channel);
+    void PaintSwatch();
+    void Command1_Click();
+    void cmdClose_Click();
+
+    ScrollBar *hsbRed;
+    ScrollBar *hsbGreen;
+    ScrollBar *hsbBlue;
+    TextBox *txtColor;
+    TextBox *Text1;
+    TextBox *Text2;
+    TextBox *Text3;
+    TextBox *Text4;
+    TextBox *Text5;
+    TextBox *Text6;
+    TextBox *Text7;
+    PushButton *cmdClose;
+    PushButton *Command1;
+    PushButton *Command2;
+    PushButton *Command3;
+    std::array<Channel, 3> channels;
+};

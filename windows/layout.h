@@ -1,0 +1,74 @@
+#pragma once
+
+// The declarative description of a window: the window itself and one row per
+// control, positions and sizes in twips (15 twips make one logical pixel).
+
+#include <optional>
+
+namespace layout {
+
+enum class Kind { Label, HScrollBar, TextBox, PushButton, Frame, Line };
+
+struct Font {
+    const char *name;
+    double points;
+    bool bold;
+};
+
+struct Bar {
+    int minimum;
+    int maximum;
+    int smallChange;
+    int largeChange;
+    int value;
+};
+
+struct Settings {
+    std::optional<Bar> bar = std::nullopt;
+    bool readOnly = false;
+    bool wordWrap = false;
+    bool centred = false;
+    std::optional<Font> font = std::nullopt;
+};
+
+inline constexpr int noTabIndex = -1;
+
+struct Control {
+    int tab;
+    const char *name;
+    Kind kind;
+    const char *inside; // nullptr: the window itself
+    const char *caption;
+    int left;
+    int top;
+    int width;
+    int height;
+    Settings settings = {};
+};
+
+// A line has no tab index; it is given by its two ends.
+constexpr Control line(const char *name, int x1, int y1, int x2, int y2)
+{
+    return {noTabIndex, name, Kind::Line, nullptr, "", x1, y1, x2 - x1, y2 - y1};
+}
+
+enum class TitleButtons { CloseOnly, MinimizeAndClose };
+
+struct Window {
+    const char *name;
+    const char *caption;
+    int left; // of the client area, on the screen
+    int top;
+    int width;
+    int height;
+    TitleButtons buttons;
+    std::optional<Font> font; // nullopt: the toolkit's default dialog font
+    const char *icon;
+};
+
+constexpr int pixels(int twips)
+{
+    return twips / 15;
+}
+
+} // namespace layout

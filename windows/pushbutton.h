@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPushButton>
+
+// A push button that Enter presses while it has the focus, as Space does.
+// It is never a default button, so Enter elsewhere presses nothing.
+class PushButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit PushButton(QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "colourrules.h"
+
+#include <QLineEdit>
+
+// A single-line text box whose background is set as a colour value.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TextBox(QWidget *parent);
+
+    void setBackColor(ColourValueType colour);
+    ColourValueType backColor() const;
+};
