@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The real binary on a real X server with a window manager, driven by mouse and
+# keyboard, its texts read back by copying them.
+# Usage: main_window.sh PATH-TO-TINTSMITH
+source "$(dirname "$0")/xsession.sh"
+tintsmith=$1
+
+"$tintsmith" &
+app=$!
+win=$(wait_for_window "Tintsmith!")
+sleep 0.3
+geometry=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}')
+expect_equal "client area placed and sized" "$geometry" "184,36 379x407"
+
+# The right arrow of hsbRed (56,80 305x17), then SHOW ME CODE (8,312 137x25).
+click_at "$win" 355 88
+click_at "$win" 76 324
+click_at "$win" 290 329 # Text7
+expect_equal "HTML code after one right-arrow click" "$(copy_focused_text)" "010000"
+click_at "$win" 110 185 # Text3, inside Frame1
+expect_equal "red decimal text" "$(copy_focused_text)" " 1"
+
+# Keyboard only: Alt+G focuses the green bar, End takes it to 255, Alt+S shows the code.
+xdotool key alt+g End alt+s
+sleep 0.3
+click_at "$win" 290 329
+expect_equal "HTML code after Alt+G End Alt+S" "$(copy_focused_text)" "01FF00"
+click_at "$win" 285 200 # Text5, inside Frame2
+expect_equal "green hex pair" "$(copy_focused_text)" "FF"
+
+# Typing into the swatch keeps the text and changes no code.
+click_at "$win" 180 30
+xdotool type "typed"
+expect_equal "swatch keeps typed text" "$(copy_focused_text)" "typed"
+
+# The window manager's close (Alt+F4, the close box's path) ends the program.
+xdotool windowactivate --sync "$win" key alt+F4
+expect_exit "close box ends the program" "$app"
+
+# And so does Alt+C on a fresh start.
+"$tintsmith" &
+app=$!
+win=$(wait_for_window "Tintsmith!")
+sleep 0.3
+xdotool windowactivate --sync "$win" key alt+c
+expect_exit "Alt+C ends the program" "$app"
