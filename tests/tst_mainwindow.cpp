@@ -10,29 +10,6 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace {
-
-// What a probe sees each time a bar delivers an event.
-struct Seen {
-    QString bar;
-    ColourValueType swatch;
-    QStringList boxes; // Text1 .. Text6
-
-    bool operator==(const Seen &) const = default;
-};
-
-QString describe(const QList<Seen> &seen)
-{
-    QStringList lines;
-    for (const Seen &s : seen)
-        lines << QStringLiteral("%1 swatch %2 [%3]").arg(s.bar).arg(s.swatch).arg(s.boxes.join(QLatin1Char('|')));
-    return lines.join(QLatin1Char('\n'));
-}
-
-constexpr std::array channelBoxes{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
-
-} // namespace
-
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -66,7 +43,6 @@ private slots:
     void closingEndsTheEventLoop();
 
 private:
-    void recordEvents(QList<Seen> &seen, void (ScrollBar::*event)());
     void clickUntilFocused(const char *name);
     MainWindowFixture main;
 };
@@ -80,18 +56,6 @@ void MainWindowTest::cleanup()
 {
     main.destroy();
     QApplication::clipboard()->clear();
-}
-
-void MainWindowTest::recordEvents(QList<Seen> &seen, void (ScrollBar::*event)())
-{
-    for (const char *name : {"hsbRed", "hsbGreen", "hsbBlue"}) {
-        connect(main.bar(name), event, this, [this, &seen, name] {
-            QStringList boxes;
-            for (const char *box : channelBoxes)
-                boxes << main.text(box);
-            seen << Seen{QString::fromLatin1(name), main.swatch(), boxes};
-        });
-    }
 }
 
 void MainWindowTest::clickUntilFocused(const char *name)
@@ -120,7 +84,7 @@ void MainWindowTest::startState()
 void MainWindowTest::loadFillsGreenThenBlueThenRed()
 {
     QList<Seen> seen;
-    recordEvents(seen, &ScrollBar::Change);
+    main.record(this, seen, &ScrollBar::Change);
     QVERIFY(main.show());
 
     const QList<Seen> expected{
@@ -156,7 +120,7 @@ void MainWindowTest::troughClicksStopAtTheMaximum()
     QCOMPARE(main.text("Text3"), QStringLiteral(" 250"));
 
     QList<Seen> seen;
-    recordEvents(seen, &ScrollBar::Change);
+    main.record(this, seen, &ScrollBar::Change);
     scrollbardriver::click(red, QStyle::SC_ScrollBarAddPage);
     QCOMPARE(red->value(), 255);
     QCOMPARE(main.text("Text3"), QStringLiteral(" 255"));
@@ -173,8 +137,8 @@ void MainWindowTest::dragOnBlueIsFollowedBySwatchAndBoxes()
     QVERIFY(main.show());
     QList<Seen> scrolls;
     QList<Seen> changes;
-    recordEvents(scrolls, &ScrollBar::Scroll);
-    recordEvents(changes, &ScrollBar::Change);
+    main.record(this, scrolls, &ScrollBar::Scroll);
+    main.record(this, changes, &ScrollBar::Change);
     QList<int> blueAtScroll;
     connect(main.bar("hsbBlue"), &ScrollBar::Scroll, this, [&] { blueAtScroll << main.bar("hsbBlue")->value(); });
 
@@ -445,8 +409,8 @@ void MainWindowTest::closingEndsTheEventLoop()
     QFETCH(bool, byCloseButton);
     QVERIFY(main.show());
     QList<Seen> events;
-    recordEvents(events, &ScrollBar::Change);
-    recordEvents(events, &ScrollBar::Scroll);
+    main.record(this, events, &ScrollBar::Change);
+    main.record(this, events, &ScrollBar::Scroll);
 
     QTimer::singleShot(0, this, [&] {
         if (byCloseButton)

@@ -1,7 +1,9 @@
 #include "frmscrollbars.h"
 
 #include "colourrules.h"
+#include "commondialog.h"
 #include "frmscrollbarslayout.h"
+#include "palettetable.h"
 #include "pushbutton.h"
 #include "scrollbar.h"
 #include "textbox.h"
@@ -22,9 +24,10 @@ frmScrollBars::frmScrollBars()
       Text3(control<TextBox>("Text3")), Text4(control<TextBox>("Text4")), Text5(control<TextBox>("Text5")),
       Text6(control<TextBox>("Text6")), Text7(control<TextBox>("Text7")), cmdClose(control<PushButton>("cmdClose")),
       Command1(control<PushButton>("Command1")), Command2(control<PushButton>("Command2")),
-      Command3(control<PushButton>("Command3")), channels{{{hsbRed, Text3, Text4},
-                                                           {hsbGreen, Text2, Text5},
-                                                           {hsbBlue, Text1, Text6}}}
+      Command3(control<PushButton>("Command3")),
+      CommonDialog1(new CommonDialog(this)), channels{{{hsbRed, Text3, Text4},
+                                                       {hsbGreen, Text2, Text5},
+                                                       {hsbBlue, Text1, Text6}}}
 {
     for (const Channel &channel : channels) {
         connect(channel.bar, &ScrollBar::Scroll, this, [this, &channel] { channelScroll(channel); });
@@ -32,6 +35,8 @@ frmScrollBars::frmScrollBars()
     }
     connect(Command1, &QPushButton::clicked, this, &frmScrollBars::Command1_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmScrollBars::cmdClose_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmScrollBars::Command2_Click);
+    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
 }
 
 void frmScrollBars::Load()
@@ -73,4 +78,27 @@ void frmScrollBars::Command1_Click()
 void frmScrollBars::cmdClose_Click()
 {
     Unload();
+}
+
+void frmScrollBars::Command2_Click()
+{
+    CommonDialog1->setFlags(CommonDialog::preventFullOpen);
+    CommonDialog1->setAction(CommonDialog::showColor);
+    // A Cancel leaves the window as it was: repainting it with the last OK's
+    // colour would throw away the mix made since.
+    if (!CommonDialog1->closedWithOk())
+        return;
+    txtColor->setBackColor(CommonDialog1->Color());
+    UpDate();
+}
+
+void frmScrollBars::UpDate()
+{
+    // One reading: the change handlers repaint the swatch as the bars move.
+    const ColourValueType chosen = txtColor->backColor();
+    if (const std::optional<Channels> channels = PaletteLookup(chosen)) {
+        hsbRed->setValue(channels->red);
+        hsbGreen->setValue(channels->green);
+        hsbBlue->setValue(channels->blue);
+    }
 }

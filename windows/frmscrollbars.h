@@ -4,18 +4,23 @@
 
 #include <array>
 
+class CommonDialog;
 class ScrollBar;
 class TextBox;
 class PushButton;
 
 // The main window: three scroll bars mix a colour into the swatch, each
 // channel is shown in decimal and as a hex pair, and "SHOW ME CODE" puts the
-// HTML code into its box. The window keeps no state beyond its controls.
+// HTML code into its box; "Color Palette" takes a colour from the colour
+// dialog. The window keeps no state beyond its controls.
 class frmScrollBars : public Form {
     Q_OBJECT
 
 public:
     frmScrollBars();
+
+    // Moves the bars to the swatch's colour when it is a palette colour.
+    void UpDate();
 
 protected:
     void Load() override;
@@ -33,6 +38,7 @@ private:
     void PaintSwatch();
     void Command1_Click();
     void cmdClose_Click();
+    void Command2_Click();
 
     ScrollBar *hsbRed;
     ScrollBar *hsbGreen;
@@ -49,5 +55,6 @@ private:
     PushButton *Command1;
     PushButton *Command2;
     PushButton *Command3;
+    CommonDialog *CommonDialog1;
     std::array<Channel, 3> channels;
 };

@@ -34,6 +34,26 @@ click_at "$win" 180 30
 xdotool type "typed"
 expect_equal "swatch keeps typed text" "$(copy_focused_text)" "typed"
 
+# The colour dialog by keyboard: from black up five rows to 255,128,128, Enter.
+xdotool windowactivate --sync "$win" key alt+p
+dialog=$(wait_for_window "Color")
+sleep 0.3
+xdotool key Up Up Up Up Up Return
+sleep 0.3
+click_at "$win" 285 185 # Text4
+expect_equal "palette colour moves red" "$(copy_focused_text)" "FF"
+click_at "$win" 110 225 # Text1
+expect_equal "palette colour moves blue" "$(copy_focused_text)" " 128"
+
+# Cancel leaves the mix as it is.
+xdotool windowactivate --sync "$win" key alt+p
+dialog=$(wait_for_window "Color")
+sleep 0.3
+xdotool key Down Escape
+sleep 0.3
+click_at "$win" 110 225
+expect_equal "Cancel keeps blue" "$(copy_focused_text)" " 128"
+
 # The window manager's close (Alt+F4, the close box's path) ends the program.
 xdotool windowactivate --sync "$win" key alt+F4
 expect_exit "close box ends the program" "$app"

@@ -8,18 +8,23 @@
 #include <QPointer>
 #include <QTest>
 
+// What a probe sees each time a bar delivers an event.
+struct Seen {
+    QString bar;
+    ColourValueType swatch;
+    QStringList boxes; // Text1 .. Text6
+
+    bool operator==(const Seen &) const = default;
+};
+
+QString describe(const QList<Seen> &seen);
+
 // The main window as a user meets it, and its controls by their names.
 struct MainWindowFixture {
     QPointer<frmScrollBars> window;
 
     void create() { window = new frmScrollBars; }
-
-    bool show()
-    {
-        window->Show();
-        return QTest::qWaitForWindowActive(window);
-    }
-
+    bool show();
     void destroy() { delete window.data(); }
 
     template <typename Control> Control *get(const char *name) const
@@ -31,10 +36,12 @@ struct MainWindowFixture {
     PushButton *button(const char *name) const { return get<PushButton>(name); }
     QString text(const char *name) const { return box(name)->text(); }
     ColourValueType swatch() const { return box("txtColor")->backColor(); }
-    ColourValueType mix() const
-    {
-        return ColourValue(static_cast<ChannelValue>(bar("hsbRed")->value()),
-                           static_cast<ChannelValue>(bar("hsbGreen")->value()),
-                           static_cast<ChannelValue>(bar("hsbBlue")->value()));
-    }
+    ColourValueType mix() const;
+
+    // Everything the window shows, to compare before and after an action.
+    QStringList visibleState() const;
+
+    // Connects a probe, after the window's own handlers, to one event of all
+    // three bars; it appends what the window shows each time the event arrives.
+    void record(QObject *context, QList<Seen> &seen, void (ScrollBar::*event)()) const;
 };

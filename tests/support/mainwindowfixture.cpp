@@ -1,0 +1,52 @@
+#include "mainwindowfixture.h"
+
+namespace {
+
+constexpr std::array channelBars{"hsbRed", "hsbGreen", "hsbBlue"};
+constexpr std::array channelBoxes{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+
+} // namespace
+
+QString describe(const QList<Seen> &seen)
+{
+    QStringList lines;
+    for (const Seen &s : seen)
+        lines << QStringLiteral("%1 swatch %2 [%3]").arg(s.bar).arg(s.swatch).arg(s.boxes.join(QLatin1Char('|')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool MainWindowFixture::show()
+{
+    window->Show();
+    return QTest::qWaitForWindowActive(window);
+}
+
+ColourValueType MainWindowFixture::mix() const
+{
+    return ColourValue(static_cast<ChannelValue>(bar("hsbRed")->value()),
+                       static_cast<ChannelValue>(bar("hsbGreen")->value()),
+                       static_cast<ChannelValue>(bar("hsbBlue")->value()));
+}
+
+QStringList MainWindowFixture::visibleState() const
+{
+    QStringList state{QString::number(swatch())};
+    for (const char *name : channelBars)
+        state << QString::number(bar(name)->value());
+    for (const char *name : channelBoxes)
+        state << text(name);
+    state << text("Text7") << text("txtColor");
+    return state;
+}
+
+void MainWindowFixture::record(QObject *context, QList<Seen> &seen, void (ScrollBar::*event)()) const
+{
+    for (const char *name : channelBars) {
+        QObject::connect(bar(name), event, context, [this, &seen, name] {
+            QStringList boxes;
+            for (const char *box : channelBoxes)
+                boxes << text(box);
+            seen << Seen{QString::fromLatin1(name), swatch(), boxes};
+        });
+    }
+}

@@ -1,0 +1,370 @@
+#include "commondialog.h"
+#include "mainwindowfixture.h"
+#include "modaldriver.h"
+#include "paletteswatch.h"
+#include "palettetable.h"
+#include "scrollbardriver.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QSignalSpy>
+
+namespace {
+
+PaletteSwatch *swatchFor(QDialog *dialog, const char *code)
+{
+    return dialog->findChild<PaletteSwatch *>(QStringLiteral("swatch ") + QLatin1String(code));
+}
+
+QPushButton *dialogButton(QDialog *dialog, QDialogButtonBox::StandardButton which)
+{
+    return dialog->findChild<QDialogButtonBox *>()->button(which);
+}
+
+QPushButton *customColoursButton(QDialog *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text().contains(QStringLiteral("Custom")))
+            return button;
+    }
+    return nullptr;
+}
+
+// A user's choice in the dialog: click the swatch, then OK.
+void clickSwatchThenOk(QDialog *dialog, const char *code)
+{
+    QTest::mouseClick(swatchFor(dialog, code), Qt::LeftButton);
+    QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+} // namespace
+
+class PaletteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dialogOffersThePaletteInItsGrid();
+    void everySwatchIsNamedByItsColour();
+    void choosingMovesRedThenGreenThenBlue();
+    void choosingTheCurrentMixDeliversNoChange();
+    void choosingBlackFromTheStartChangesNothingVisible();
+    void doubleClickSelectsAndConfirms();
+    void dialogStartsAtTheLastChosenColour();
+    void colourOutsideThePalettePaintsTheSwatchOnly();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void keyboardOnlyChoosing();
+    void tabReachesTheButtons();
+    void customColourButtonFollowsTheFlag();
+    void fullEditorColourCountsAsTheChoice();
+    void colorIsUnchangedByACancel();
+
+private:
+    // Presses "Color Palette" with the mouse and lets the action work the dialog.
+    void usePalette(std::function<void(QDialog *)> action);
+    MainWindowFixture main;
+};
+
+void PaletteTest::init()
+{
+    main.create();
+    QVERIFY(main.show());
+}
+
+void PaletteTest::cleanup()
+{
+    main.destroy();
+}
+
+void PaletteTest::usePalette(std::function<void(QDialog *)> action)
+{
+    const auto ran = modaldriver::whenModalOpens(std::move(action));
+    QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
+    QVERIFY(*ran);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void PaletteTest::dialogOffersThePaletteInItsGrid()
+{
+    usePalette([](QDialog *dialog) {
+        const QList<PaletteSwatch *> swatches = dialog->findChildren<PaletteSwatch *>();
+        QCOMPARE(swatches.size(), 62);
+        QList<ColourValueType> offered;
+        for (PaletteSwatch *swatch : swatches)
+            offered << swatch->colour();
+        QList<ColourValueType> palette;
+        for (const PaletteRow &row : paletteTable)
+            palette << row.colour;
+        QCOMPARE(offered, palette);
+
+        // Rows 1-47 column by column, six to a column but five in the seventh.
+        const QList<int> columnLengths{6, 6, 6, 6, 6, 6, 5, 6};
+        int index = 0;
+        QList<int> columnX;
+        QList<int> rowY;
+        for (int column = 0; column < 8; ++column) {
+            for (int row = 0; row < columnLengths[column]; ++row, ++index) {
+                const QPoint at = swatches[index]->mapTo(dialog, QPoint(0, 0));
+                if (row == 0)
+                    columnX << at.x();
+                if (column == 0)
+                    rowY << at.y();
+                QCOMPARE(at.x(), columnX[column]);
+                QCOMPARE(at.y(), rowY[row]);
+            }
+        }
+        for (int i = 1; i < 8; ++i)
+            QVERIFY(columnX[i] > columnX[i - 1]);
+        // The grey ramp in one row beneath.
+        const int greyY = swatches[47]->mapTo(dialog, QPoint(0, 0)).y();
+        QVERIFY(greyY > rowY.last());
+        for (int i = 48; i < 62; ++i) {
+            QCOMPARE(swatches[i]->mapTo(dialog, QPoint(0, 0)).y(), greyY);
+            QVERIFY(swatches[i]->x() > swatches[i - 1]->x());
+        }
+
+        QVERIFY(swatchFor(dialog, "000000")->isChecked());
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+}
+
+void PaletteTest::everySwatchIsNamedByItsColour()
+{
+    usePalette([](QDialog *dialog) {
+        const PaletteSwatch *swatch = swatchFor(dialog, "0080C0");
+        QVERIFY(swatch);
+        QCOMPARE(swatch->accessibleName(), QStringLiteral("0080C0: red 0, green 128, blue 192"));
+        QCOMPARE(swatch->toolTip(), swatch->accessibleName());
+        for (const PaletteSwatch *each : dialog->findChildren<PaletteSwatch *>()) {
+            const Channels channels = ChannelsOf(each->colour());
+            const QString expected =
+                QStringLiteral("red %1, green %2, blue %3").arg(channels.red).arg(channels.green).arg(channels.blue);
+            QVERIFY2(each->accessibleName().endsWith(expected), qPrintable(each->accessibleName()));
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+}
+
+void PaletteTest::choosingMovesRedThenGreenThenBlue()
+{
+    QList<Seen> seen;
+    main.record(this, seen, &ScrollBar::Change);
+
+    usePalette([](QDialog *dialog) { clickSwatchThenOk(dialog, "FF8080"); });
+
+    const QList<Seen> expected{
+        {"hsbRed", ColourValue(255, 0, 0), {" 0", " 0", " 255", "FF", "00", "00"}},
+        {"hsbGreen", ColourValue(255, 128, 0), {" 0", " 128", " 255", "FF", "80", "00"}},
+        {"hsbBlue", 8421631, {" 128", " 128", " 255", "FF", "80", "80"}},
+    };
+    QVERIFY2(seen == expected, qPrintable(describe(seen)));
+    QCOMPARE(main.swatch(), 8421631);
+}
+
+void PaletteTest::choosingTheCurrentMixDeliversNoChange()
+{
+    main.bar("hsbRed")->setValue(255);
+    main.bar("hsbBlue")->setValue(255);
+    QList<Seen> seen;
+    main.record(this, seen, &ScrollBar::Change);
+
+    usePalette([](QDialog *dialog) { clickSwatchThenOk(dialog, "FF00FF"); });
+
+    QVERIFY(seen.isEmpty());
+    QCOMPARE(main.swatch(), ColourValue(255, 0, 255));
+}
+
+void PaletteTest::choosingBlackFromTheStartChangesNothingVisible()
+{
+    const QStringList before = main.visibleState();
+    QList<Seen> seen;
+    main.record(this, seen, &ScrollBar::Change);
+
+    usePalette([](QDialog *dialog) { clickSwatchThenOk(dialog, "000000"); });
+
+    QVERIFY(seen.isEmpty());
+    QCOMPARE(main.visibleState(), before);
+}
+
+void PaletteTest::doubleClickSelectsAndConfirms()
+{
+    usePalette([](QDialog *dialog) { QTest::mouseDClick(swatchFor(dialog, "5F5F5F"), Qt::LeftButton); });
+    QCOMPARE(main.mix(), ColourValue(95, 95, 95));
+    QCOMPARE(main.text("Text4"), QStringLiteral("5F"));
+}
+
+void PaletteTest::dialogStartsAtTheLastChosenColour()
+{
+    usePalette([](QDialog *dialog) { clickSwatchThenOk(dialog, "008080"); });
+    scrollbardriver::click(main.bar("hsbRed"), QStyle::SC_ScrollBarAddLine);
+    usePalette([](QDialog *dialog) {
+        QVERIFY(swatchFor(dialog, "008080")->isChecked());
+        QVERIFY(swatchFor(dialog, "008080")->hasFocus());
+        QVERIFY(!swatchFor(dialog, "000000")->isChecked());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+}
+
+void PaletteTest::colourOutsideThePalettePaintsTheSwatchOnly()
+{
+    main.bar("hsbRed")->setValue(255);
+    QTest::mouseClick(main.button("Command1"), Qt::LeftButton);
+    main.bar("hsbGreen")->setValue(16);
+    QStringList before = main.visibleState();
+    QList<Seen> seen;
+    main.record(this, seen, &ScrollBar::Change);
+
+    main.box("txtColor")->setBackColor(ColourValue(1, 2, 3));
+    main.window->UpDate();
+
+    QVERIFY(seen.isEmpty());
+    QCOMPARE(main.swatch(), ColourValue(1, 2, 3));
+    before[0] = QString::number(ColourValue(1, 2, 3));
+    QCOMPARE(main.visibleState(), before);
+    QTest::mouseClick(main.button("Command1"), Qt::LeftButton);
+    QCOMPARE(main.text("Text7"), QStringLiteral("FF1000"));
+
+    scrollbardriver::click(main.bar("hsbBlue"), QStyle::SC_ScrollBarAddLine);
+    QCOMPARE(main.swatch(), ColourValue(255, 16, 1));
+}
+
+void PaletteTest::cancelChangesNothing_data()
+{
+    QTest::addColumn<bool>("earlierOk");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("before any OK, Cancel button") << false << "button";
+    QTest::newRow("before any OK, Escape") << false << "escape";
+    QTest::newRow("after an OK, Cancel button") << true << "button";
+    QTest::newRow("after an OK, Escape") << true << "escape";
+    QTest::newRow("after an OK, title-bar close") << true << "close";
+}
+
+void PaletteTest::cancelChangesNothing()
+{
+    QFETCH(bool, earlierOk);
+    QFETCH(QString, how);
+    if (earlierOk)
+        usePalette([](QDialog *dialog) { clickSwatchThenOk(dialog, "800080"); });
+    // A mix made with the bars since, and its code shown.
+    scrollbardriver::click(main.bar("hsbGreen"), QStyle::SC_ScrollBarAddPage);
+    scrollbardriver::click(main.bar("hsbRed"), QStyle::SC_ScrollBarAddLine);
+    QTest::mouseClick(main.button("Command1"), Qt::LeftButton);
+    const QStringList before = main.visibleState();
+    QList<Seen> seen;
+    main.record(this, seen, &ScrollBar::Change);
+
+    usePalette([how](QDialog *dialog) {
+        QTest::mouseClick(swatchFor(dialog, "FFFF00"), Qt::LeftButton);
+        if (how == QStringLiteral("button"))
+            QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+        else if (how == QStringLiteral("escape"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->windowHandle()->close();
+    });
+
+    QVERIFY(seen.isEmpty());
+    QCOMPARE(main.visibleState(), before);
+}
+
+void PaletteTest::keyboardOnlyChoosing()
+{
+    const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
+        // From black (column 1, row 6): up five rows to 255,128,128, then right.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(swatchFor(dialog, "FF8080")->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QVERIFY(swatchFor(dialog, "FFFF80")->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(main.window, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(*ran);
+    QTRY_COMPARE(main.mix(), ColourValue(255, 255, 128));
+    QCOMPARE(main.text("Text6"), QStringLiteral("80"));
+}
+
+void PaletteTest::tabReachesTheButtons()
+{
+    usePalette([](QDialog *dialog) {
+        QCOMPARE(QApplication::focusWidget(), swatchFor(dialog, "000000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // into the grey row
+        QVERIFY(swatchFor(dialog, "0F0F0F")->hasFocus() || swatchFor(dialog, "EFEFEF")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialogButton(dialog, QDialogButtonBox::Ok));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialogButton(dialog, QDialogButtonBox::Cancel));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    });
+    QCOMPARE(main.mix(), 0);
+}
+
+void PaletteTest::customColourButtonFollowsTheFlag()
+{
+    usePalette([](QDialog *dialog) {
+        QVERIFY(customColoursButton(dialog));
+        QVERIFY(!customColoursButton(dialog)->isEnabled());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+
+    CommonDialog chooser(main.window);
+    chooser.setFlags(0);
+    const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
+        QVERIFY(customColoursButton(dialog)->isEnabled());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    chooser.setAction(CommonDialog::showColor);
+    QVERIFY(*ran);
+}
+
+void PaletteTest::fullEditorColourCountsAsTheChoice()
+{
+    CommonDialog chooser(main.window);
+    chooser.setFlags(0);
+    const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
+        const auto editorRan = modaldriver::whenModalOpens([](QDialog *editor) {
+            QVERIFY(qobject_cast<QColorDialog *>(editor));
+            qobject_cast<QColorDialog *>(editor)->setCurrentColor(QColor(1, 2, 3));
+            QTest::mouseClick(editor->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(customColoursButton(dialog), Qt::LeftButton);
+        QVERIFY(*editorRan);
+    });
+    chooser.setAction(CommonDialog::showColor);
+    QVERIFY(*ran);
+    QVERIFY(chooser.closedWithOk());
+    QCOMPARE(chooser.Color(), ColourValue(1, 2, 3));
+}
+
+void PaletteTest::colorIsUnchangedByACancel()
+{
+    CommonDialog chooser(main.window);
+    QCOMPARE(chooser.Color(), 0);
+    chooser.setFlags(CommonDialog::preventFullOpen);
+    auto ran = modaldriver::whenModalOpens([](QDialog *dialog) { clickSwatchThenOk(dialog, "C0C0C0"); });
+    chooser.setAction(CommonDialog::showColor);
+    QVERIFY(*ran && chooser.closedWithOk());
+    QCOMPARE(chooser.Color(), 12632256);
+
+    ran = modaldriver::whenModalOpens([](QDialog *dialog) {
+        QTest::mouseClick(swatchFor(dialog, "FF0000"), Qt::LeftButton);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    chooser.setAction(CommonDialog::showColor);
+    QVERIFY(*ran && !chooser.closedWithOk());
+    QCOMPARE(chooser.Color(), 12632256);
+
+    ran = modaldriver::whenModalOpens([](QDialog *) {});
+    chooser.setAction(1); // not the colour dialog: nothing opens
+    QVERIFY(!*ran);
+}
+
+QTEST_MAIN(PaletteTest)
+#include "tst_palette.moc"

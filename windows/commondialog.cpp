@@ -1,0 +1,17 @@
+#include "commondialog.h"
+
+#include "colourdialog.h"
+
+#include <QWidget>
+
+CommonDialog::CommonDialog(QWidget *owner) : QObject(owner), owner(owner) {}
+
+void CommonDialog::setAction(std::int16_t action)
+{
+    if (action != showColor)
+        return;
+    ColourDialog dialog(owner, color, (flags & preventFullOpen) != 0);
+    lastClosedWithOk = dialog.exec() == QDialog::Accepted;
+    if (lastClosedWithOk)
+        color = dialog.chosenColour();
+}
