@@ -24,4 +24,6 @@ xdotool windowactivate --sync "$win" key alt+r End alt+g End Page_Up Page_Up Pag
     Page_Up Page_Up Page_Up Page_Up Page_Up Left Left Left Left Left Left Left alt+s
 sleep 0.3
 grab "Tintsmith!" main-window
+xdotool windowactivate --sync "$win" key alt+a
+grab "About!" about-window
 kill "$app"

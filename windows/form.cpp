@@ -108,8 +108,7 @@ Form::Form(const layout::Window &window, std::span<const layout::Control> contro
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(window.caption));
     setWindowIcon(iconFrom(window.icon));
-    if (window.font)
-        setFont(fontFor(*window.font));
+    setFont(fontFor(window.font.value_or(layout::defaultDialogFont)));
     const QRect client = pixelRect(window.left, window.top, window.width, window.height);
     setGeometry(client);
     setFixedSize(client.size());

@@ -36,6 +36,7 @@ frmScrollBars::frmScrollBars()
     connect(Command1, &QPushButton::clicked, this, &frmScrollBars::Command1_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmScrollBars::cmdClose_Click);
     connect(Command2, &QPushButton::clicked, this, &frmScrollBars::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmScrollBars::Command3_Click);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
 }
 
@@ -90,6 +91,11 @@ void frmScrollBars::Command2_Click()
         return;
     txtColor->setBackColor(CommonDialog1->Color());
     UpDate();
+}
+
+void frmScrollBars::Command3_Click()
+{
+    ShowModeless(aboutWindow);
 }
 
 void frmScrollBars::UpDate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form.h"
+#include "form1.h"
 
 #include <array>
 
@@ -12,7 +13,8 @@ class PushButton;
 // The main window: three scroll bars mix a colour into the swatch, each
 // channel is shown in decimal and as a hex pair, and "SHOW ME CODE" puts the
 // HTML code into its box; "Color Palette" takes a colour from the colour
-// dialog. The window keeps no state beyond its controls.
+// dialog, and "About" shows the About window. The window keeps no state beyond
+// its controls.
 class frmScrollBars : public Form {
     Q_OBJECT
 
@@ -39,6 +41,7 @@ private:
     void Command1_Click();
     void cmdClose_Click();
     void Command2_Click();
+    void Command3_Click();
 
     ScrollBar *hsbRed;
     ScrollBar *hsbGreen;
@@ -56,5 +59,6 @@ private:
     PushButton *Command2;
     PushButton *Command3;
     CommonDialog *CommonDialog1;
+    QPointer<Form1> aboutWindow; // not a child: it outlives this window
     std::array<Channel, 3> channels;
 };

@@ -62,9 +62,12 @@ struct Window {
     int width;
     int height;
     TitleButtons buttons;
-    std::optional<Font> font; // nullopt: the toolkit's default dialog font
+    std::optional<Font> font; // nullopt: defaultDialogFont
     const char *icon;
 };
+
+// The font of a window that sets none, the one its layout was measured with.
+inline constexpr Font defaultDialogFont{"MS Sans Serif", 8, false};
 
 constexpr int pixels(int twips)
 {

@@ -26,7 +26,7 @@ xdotool key alt+g End alt+s
 sleep 0.3
 click_at "$win" 290 329
 expect_equal "HTML code after Alt+G End Alt+S" "$(copy_focused_text)" "01FF00"
-click_at "$win" 285 200 # Text5, inside Frame2
+click_at "$win" 285 209 # Text5, inside Frame2
 expect_equal "green hex pair" "$(copy_focused_text)" "FF"
 
 # Typing into the swatch keeps the text and changes no code.
@@ -42,7 +42,7 @@ xdotool key Up Up Up Up Up Return
 sleep 0.3
 click_at "$win" 285 185 # Text4
 expect_equal "palette colour moves red" "$(copy_focused_text)" "FF"
-click_at "$win" 110 225 # Text1
+click_at "$win" 110 233 # Text1
 expect_equal "palette colour moves blue" "$(copy_focused_text)" " 128"
 
 # Cancel leaves the mix as it is.
@@ -51,7 +51,7 @@ dialog=$(wait_for_window "Color")
 sleep 0.3
 xdotool key Down Escape
 sleep 0.3
-click_at "$win" 110 225
+click_at "$win" 110 233
 expect_equal "Cancel keeps blue" "$(copy_focused_text)" " 128"
 
 # The window manager's close (Alt+F4, the close box's path) ends the program.

@@ -1,0 +1,267 @@
+#include "form1.h"
+#include "form1layout.h"
+#include "mainwindowfixture.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QList<Form1 *> aboutWindows()
+{
+    QList<Form1 *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *about = qobject_cast<Form1 *>(widget);
+        if (about && about->isVisible())
+            found << about;
+    }
+    return found;
+}
+
+} // namespace
+
+class AboutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aboutTwiceLeavesOneRaised();
+    void afterClosingAboutCreatesItAfresh();
+    void aboutRightAfterCloseIsANewWindow();
+    void bothWindowsTakeInput();
+    void eachWindowKeepsTheProgramRunning_data();
+    void eachWindowKeepsTheProgramRunning();
+    void keysOnTheAboutWindow_data();
+    void keysOnTheAboutWindow();
+    void controlsArePlacedAsTheLayoutSays();
+    void textsAreTheProgramsOwn();
+    void textsFitTheirLabels();
+    void isAnIndependentFixedWindowWithOnlyACloseBox();
+
+private:
+    Form1 *openAbout();
+    MainWindowFixture main;
+};
+
+void AboutTest::init()
+{
+    main.create();
+    QVERIFY(main.show());
+}
+
+void AboutTest::cleanup()
+{
+    main.destroy();
+    qDeleteAll(aboutWindows());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Form1 *AboutTest::openAbout()
+{
+    QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
+    const QList<Form1 *> open = aboutWindows();
+    if (open.size() != 1 || !QTest::qWaitForWindowActive(open.first()))
+        return nullptr;
+    return open.first();
+}
+
+void AboutTest::aboutTwiceLeavesOneRaised()
+{
+    Form1 *first = openAbout();
+    QVERIFY(first);
+    main.window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), main.window.data());
+
+    Form1 *second = openAbout();
+    QCOMPARE(second, first);
+    QCOMPARE(aboutWindows().size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), first);
+}
+
+void AboutTest::afterClosingAboutCreatesItAfresh()
+{
+    QPointer<Form1> first = openAbout();
+    QVERIFY(first);
+    first->move(400, 300);
+    QTest::mouseClick(first->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    QTRY_VERIFY(first.isNull());
+
+    Form1 *second = openAbout();
+    QVERIFY(second);
+    QCOMPARE(second->geometry(), QRect(151, 114, 444, 258));
+}
+
+void AboutTest::aboutRightAfterCloseIsANewWindow()
+{
+    // The closed window's deletion is still pending when the button is pressed.
+    QPointer<Form1> first = openAbout();
+    QVERIFY(first);
+    QTest::keyClick(first->findChild<QPushButton *>("Command1"), Qt::Key_Space);
+    Form1 *second = openAbout();
+    QVERIFY(second);
+    QVERIFY(second != first.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+    QCOMPARE(aboutWindows(), QList<Form1 *>{second});
+}
+
+void AboutTest::bothWindowsTakeInput()
+{
+    QVERIFY(openAbout());
+    main.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main.window));
+    main.bar("hsbRed")->setFocus();
+    QTest::keyClick(main.bar("hsbRed"), Qt::Key_End);
+    QCOMPARE(main.text("Text4"), QStringLiteral("FF"));
+    QCOMPARE(aboutWindows().size(), 1);
+}
+
+void AboutTest::eachWindowKeepsTheProgramRunning_data()
+{
+    QTest::addColumn<bool>("mainFirst");
+    QTest::newRow("main window closed first") << true;
+    QTest::newRow("About window closed first") << false;
+}
+
+void AboutTest::eachWindowKeepsTheProgramRunning()
+{
+    QFETCH(bool, mainFirst);
+    QPointer<Form1> about = openAbout();
+    QVERIFY(about);
+    QWidget *first = mainFirst ? static_cast<QWidget *>(main.window.data()) : about.data();
+    QWidget *second = mainFirst ? static_cast<QWidget *>(about.data()) : main.window.data();
+    QPointer<QWidget> survivor = second;
+    bool runningAfterFirst = false;
+
+    QTimer::singleShot(0, this, [&] { first->windowHandle()->close(); });
+    QTimer::singleShot(300, this, [&] {
+        runningAfterFirst = survivor && survivor->isVisible();
+        if (survivor)
+            survivor->windowHandle()->close();
+    });
+    QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(runningAfterFirst);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(main.window.isNull());
+    QVERIFY(about.isNull());
+}
+
+void AboutTest::keysOnTheAboutWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+}
+
+void AboutTest::keysOnTheAboutWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    QPointer<Form1> about = openAbout();
+    QVERIFY(about);
+    QWidget *close = about->findChild<QPushButton *>("Command1");
+    QTRY_COMPARE(QApplication::focusWidget(), close);
+
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    if (closes) {
+        QTRY_VERIFY(about.isNull());
+    } else {
+        QTest::qWait(200);
+        QVERIFY(about && about->isVisible());
+        QCOMPARE(QApplication::focusWidget(), close);
+    }
+    QVERIFY(main.window && main.window->isVisible());
+}
+
+void AboutTest::controlsArePlacedAsTheLayoutSays()
+{
+    Form1 *about = openAbout();
+    QVERIFY(about);
+    QCOMPARE(about->geometry(), QRect(151, 114, 444, 258));
+    for (const layout::Control &row : form1Layout::controls) {
+        const QWidget *widget = about->findChild<QWidget *>(QString::fromLatin1(row.name));
+        QVERIFY2(widget, row.name);
+        const QWidget *parent =
+            row.inside ? about->findChild<QWidget *>(QString::fromLatin1(row.inside)) : static_cast<QWidget *>(about);
+        QCOMPARE(widget->parentWidget(), parent);
+        QCOMPARE(widget->geometry(), QRect(row.left / 15, row.top / 15, row.width / 15, row.height / 15));
+    }
+    QCOMPARE(about->findChild<QWidget *>("Label3")->mapTo(about, QPoint(0, 0)), QPoint(32, 168));
+}
+
+void AboutTest::textsAreTheProgramsOwn()
+{
+    Form1 *about = openAbout();
+    QVERIFY(about);
+    QCOMPARE(about->windowTitle(), QStringLiteral("About!"));
+    QCOMPARE(about->findChild<QGroupBox *>("Frame1")->title(), QStringLiteral("About Tintsmith!"));
+    QCOMPARE(about->findChild<QGroupBox *>("Frame2")->title(), QStringLiteral("Author Info:"));
+    QCOMPARE(about->findChild<QPushButton *>("Command1")->text(), QStringLiteral("&Close"));
+    const QString description = about->findChild<QLabel *>("Label1")->text();
+    QVERIFY(description.startsWith(QStringLiteral("   Tintsmith is a simple program")));
+    QVERIFY(description.endsWith(QStringLiteral("dramatic effect to your HTML page!")));
+    QCOMPARE(about->findChild<QLabel *>("Label2")->text(), QStringLiteral("Please support Donation-ware!!"));
+
+    const QString contact = about->findChild<QLabel *>("Label3")->text();
+    QVERIFY(contact.contains(QStringLiteral("@example.org")));
+    QVERIFY(contact.contains(QStringLiteral("555-01")));
+    QVERIFY(contact.contains(QStringLiteral("responsibility")));
+    QVERIFY(about->findChild<QLabel *>("Label4")->text().contains(QStringLiteral("donation")));
+}
+
+void AboutTest::textsFitTheirLabels()
+{
+    Form1 *about = openAbout();
+    QVERIFY(about);
+    const QLabel *banner = about->findChild<QLabel *>("Label2");
+    QCOMPARE(QFontInfo(banner->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(banner->font().pointSize(), 12);
+    QVERIFY(banner->font().bold());
+    QVERIFY(banner->alignment() & Qt::AlignHCenter);
+    QVERIFY(!about->findChild<QLabel *>("Label1")->font().bold());
+
+    for (QLabel *label : about->findChildren<QLabel *>()) {
+        const QRect needed =
+            QFontMetrics(label->font()).boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text());
+        QVERIFY2(label->contentsRect().contains(needed), qPrintable(label->objectName()));
+    }
+}
+
+void AboutTest::isAnIndependentFixedWindowWithOnlyACloseBox()
+{
+    Form1 *about = openAbout();
+    QVERIFY(about);
+    QVERIFY(!about->parentWidget());
+    QVERIFY(!about->windowHandle()->transientParent());
+    QVERIFY(about->testAttribute(Qt::WA_QuitOnClose));
+    const Qt::WindowFlags flags = about->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(about->minimumSize(), about->maximumSize());
+
+    QStringList focusable;
+    for (QWidget *widget : about->findChildren<QWidget *>()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            focusable << widget->objectName();
+    }
+    QCOMPARE(focusable, QStringList{"Command1"});
+}
+
+QTEST_MAIN(AboutTest)
+#include "tst_about.moc"
