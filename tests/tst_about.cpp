@@ -1,3 +1,4 @@
+#include "eventloop.h"
 #include "form1.h"
 #include "form1layout.h"
 #include "mainwindowfixture.h"
@@ -145,8 +146,7 @@ void AboutTest::eachWindowKeepsTheProgramRunning()
         if (survivor)
             survivor->windowHandle()->close();
     });
-    QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(runEventLoop(), 0);
 
     QVERIFY(runningAfterFirst);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

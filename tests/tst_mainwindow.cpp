@@ -1,3 +1,4 @@
+#include "eventloop.h"
 #include "frmscrollbarslayout.h"
 #include "mainwindowfixture.h"
 #include "scrollbardriver.h"
@@ -418,8 +419,7 @@ void MainWindowTest::closingEndsTheEventLoop()
         else
             main.window->windowHandle()->close();
     });
-    QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(runEventLoop(), 0);
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(main.window.isNull());

@@ -6,11 +6,6 @@
 source "$(dirname "$0")/xsession.sh"
 tintsmith=$1
 
-client_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}'
-}
-
 count_windows() {
     local n=0 id
     for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
@@ -20,12 +15,8 @@ count_windows() {
 }
 
 # Main window closed first: the About window keeps the program running.
-"$tintsmith" &
-app=$!
-win=$(wait_for_window "Tintsmith!")
-xdotool windowactivate --sync "$win" key alt+a
-about=$(wait_for_window "About!")
-sleep 0.3
+start_tintsmith "$tintsmith"
+open_about
 expect_equal "About placed and sized" "$(client_geometry "$about")" "151,114 444x258"
 xdotool windowactivate --sync "$win"
 expect_equal "main window active" "$(xdotool getactivewindow)" "$win"
@@ -44,12 +35,8 @@ xdotool windowactivate --sync "$about" key Return
 expect_exit "closing About last ends the program" "$app"
 
 # About closed first, by its close box: the main window runs on.
-"$tintsmith" &
-app=$!
-win=$(wait_for_window "Tintsmith!")
-xdotool windowactivate --sync "$win" key alt+a
-about=$(wait_for_window "About!")
-sleep 0.3
+start_tintsmith "$tintsmith"
+open_about
 xdotool windowactivate --sync "$about" key alt+F4
 sleep 0.5
 expect_equal "About gone" "$(count_windows "About!")" 0

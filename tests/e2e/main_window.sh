@@ -5,13 +5,8 @@
 source "$(dirname "$0")/xsession.sh"
 tintsmith=$1
 
-"$tintsmith" &
-app=$!
-win=$(wait_for_window "Tintsmith!")
-sleep 0.3
-geometry=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}')
-expect_equal "client area placed and sized" "$geometry" "184,36 379x407"
+start_tintsmith "$tintsmith"
+expect_equal "client area placed and sized" "$(client_geometry "$win")" "184,36 379x407"
 
 # The right arrow of hsbRed (56,80 305x17), then SHOW ME CODE (8,312 137x25).
 click_at "$win" 355 88
@@ -59,9 +54,6 @@ xdotool windowactivate --sync "$win" key alt+F4
 expect_exit "close box ends the program" "$app"
 
 # And so does Alt+C on a fresh start.
-"$tintsmith" &
-app=$!
-win=$(wait_for_window "Tintsmith!")
-sleep 0.3
+start_tintsmith "$tintsmith"
 xdotool windowactivate --sync "$win" key alt+c
 expect_exit "Alt+C ends the program" "$app"

@@ -37,6 +37,27 @@ wait_for_window() {
     return 1
 }
 
+# Starts Tintsmith and waits for its main window; sets app (its pid) and win.
+start_tintsmith() {
+    "$1" &
+    app=$!
+    win=$(wait_for_window "Tintsmith!")
+    sleep 0.3
+}
+
+# Presses Alt+A on the main window and waits for the About window; sets about.
+open_about() {
+    xdotool windowactivate --sync "$win" key alt+a
+    about=$(wait_for_window "About!")
+    sleep 0.3
+}
+
+# Where a window's client area is on the screen, and its size: "X,Y WxH".
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}'
+}
+
 # Clicks at a point of a window's client area, in logical pixels.
 click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1

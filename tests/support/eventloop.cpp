@@ -1,0 +1,13 @@
+#include "eventloop.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int runEventLoop(int timeoutMs)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(timeoutMs);
+    return QApplication::exec();
+}

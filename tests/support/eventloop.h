@@ -1,0 +1,5 @@
+#pragma once
+
+// Runs the application's event loop as main() does, until the program quits
+// by itself, and returns its exit code; gives up with 1 after the timeout.
+int runEventLoop(int timeoutMs = 5000);
