@@ -87,11 +87,10 @@ inline constexpr std::array<PaletteRow, 62> paletteTable{{
 // Exact equality only: a value next to a row is not found.
 constexpr std::optional<Channels> PaletteLookup(ColourValueType colour)
 {
-    for (const PaletteRow &row : paletteTable) {
-        if (row.colour == colour)
-            return Channels{row.red, row.green, row.blue};
-    }
-    return std::nullopt;
+    const auto *row = std::ranges::find(paletteTable, colour, &PaletteRow::colour);
+    if (row == paletteTable.end())
+        return std::nullopt;
+    return Channels{row->red, row->green, row->blue};
 }
 
 namespace palettechecks {

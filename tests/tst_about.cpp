@@ -172,9 +172,10 @@ void AboutTest::keysOnTheAboutWindow()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, closes);
-    QPointer<Form1> about = openAbout();
-    QVERIFY(about);
-    QWidget *close = about->findChild<QPushButton *>("Command1");
+    Form1 *opened = openAbout();
+    QVERIFY(opened);
+    QWidget *close = opened->findChild<QPushButton *>("Command1");
+    const QPointer<Form1> about = opened;
     QTRY_COMPARE(QApplication::focusWidget(), close);
 
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
@@ -182,7 +183,7 @@ void AboutTest::keysOnTheAboutWindow()
         QTRY_VERIFY(about.isNull());
     } else {
         QTest::qWait(200);
-        QVERIFY(about && about->isVisible());
+        QCOMPARE(aboutWindows(), QList<Form1 *>{opened});
         QCOMPARE(QApplication::focusWidget(), close);
     }
     QVERIFY(main.window && main.window->isVisible());

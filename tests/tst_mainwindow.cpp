@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <memory>
+#include <vector>
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -61,7 +64,7 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::clickUntilFocused(const char *name)
 {
-    QWidget *widget = main.get<QWidget>(name);
+    auto *widget = main.get<QWidget>(name);
     widget->setFocus();
     QTRY_VERIFY(widget->hasFocus());
 }
@@ -286,18 +289,16 @@ void MainWindowTest::noButtonIsDefaultOrCancel()
     QVERIFY(main.show());
     QList<PushButton *> buttons = main.window->findChildren<PushButton *>();
     QCOMPARE(buttons.size(), 4);
-    QSignalSpy *spies[4];
-    for (int i = 0; i < 4; ++i) {
-        QVERIFY(!buttons[i]->isDefault() && !buttons[i]->autoDefault());
-        spies[i] = new QSignalSpy(buttons[i], &QPushButton::clicked);
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (PushButton *button : buttons) {
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+        spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     }
     clickUntilFocused(focus.toLatin1().constData());
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
     QTest::qWait(150);
-    for (QSignalSpy *spy : spies) {
+    for (const auto &spy : spies)
         QCOMPARE(spy->count(), 0);
-        delete spy;
-    }
     QVERIFY(main.window && main.window->isVisible());
 }
 
@@ -372,7 +373,7 @@ void MainWindowTest::barsAndBoxesAreDrawnOverLabels()
     QFETCH(QString, over);
     QVERIFY(main.show());
     const QWidget *below = main.get<QLabel>(label.toLatin1().constData());
-    QWidget *above = main.get<QWidget>(over.toLatin1().constData());
+    auto *above = main.get<QWidget>(over.toLatin1().constData());
     const QRect overlap = below->geometry().intersected(above->geometry());
     QVERIFY(!overlap.isEmpty());
     QCOMPARE(above->parentWidget()->childAt(overlap.center()), above);

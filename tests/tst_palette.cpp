@@ -24,11 +24,10 @@ QPushButton *dialogButton(QDialog *dialog, QDialogButtonBox::StandardButton whic
 
 QPushButton *customColoursButton(QDialog *dialog)
 {
-    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->text().contains(QStringLiteral("Custom")))
-            return button;
-    }
-    return nullptr;
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    const auto found = std::ranges::find_if(
+        buttons, [](const QPushButton *button) { return button->text().contains(QStringLiteral("Custom")); });
+    return found != buttons.end() ? *found : nullptr;
 }
 
 // A user's choice in the dialog: click the swatch, then OK.
@@ -102,26 +101,20 @@ void PaletteTest::dialogOffersThePaletteInItsGrid()
         QCOMPARE(offered, palette);
 
         // Rows 1-47 column by column, six to a column but five in the seventh.
-        const QList<int> columnLengths{6, 6, 6, 6, 6, 6, 5, 6};
-        int index = 0;
-        QList<int> columnX;
-        QList<int> rowY;
-        for (int column = 0; column < 8; ++column) {
-            for (int row = 0; row < columnLengths[column]; ++row, ++index) {
-                const QPoint at = swatches[index]->mapTo(dialog, QPoint(0, 0));
-                if (row == 0)
-                    columnX << at.x();
-                if (column == 0)
-                    rowY << at.y();
-                QCOMPARE(at.x(), columnX[column]);
-                QCOMPARE(at.y(), rowY[row]);
+        const auto at = [&](int index) { return swatches[index]->mapTo(dialog, QPoint(0, 0)); };
+        const std::array columnStarts{0, 6, 12, 18, 24, 30, 36, 41, 47};
+        for (std::size_t column = 0; column < 8; ++column) {
+            const int start = columnStarts[column];
+            if (column > 0)
+                QVERIFY(at(start).x() > at(columnStarts[column - 1]).x());
+            for (int index = start; index < columnStarts[column + 1]; ++index) {
+                QCOMPARE(at(index).x(), at(start).x());
+                QCOMPARE(at(index).y(), at(index - start).y()); // row r lines up with row r of column 1
             }
         }
-        for (int i = 1; i < 8; ++i)
-            QVERIFY(columnX[i] > columnX[i - 1]);
         // The grey ramp in one row beneath.
-        const int greyY = swatches[47]->mapTo(dialog, QPoint(0, 0)).y();
-        QVERIFY(greyY > rowY.last());
+        const int greyY = at(47).y();
+        QVERIFY(greyY > at(5).y());
         for (int i = 48; i < 62; ++i) {
             QCOMPARE(swatches[i]->mapTo(dialog, QPoint(0, 0)).y(), greyY);
             QVERIFY(swatches[i]->x() > swatches[i - 1]->x());
@@ -361,8 +354,9 @@ void PaletteTest::colorIsUnchangedByACancel()
     QVERIFY(*ran && !chooser.closedWithOk());
     QCOMPARE(chooser.Color(), 12632256);
 
-    ran = modaldriver::whenModalOpens([](QDialog *) {});
-    chooser.setAction(1); // not the colour dialog: nothing opens
+    ran = modaldriver::whenModalOpens([](QDialog *) {}, 200);
+    chooser.setAction(1); // not the colour dialog: nothing opens, and the write returns at once
+    QTest::qWait(300);
     QVERIFY(!*ran);
 }
 

@@ -181,8 +181,10 @@ void ScrollBarTest::programSetDeliversChangeInsideTheSet()
     connect(bar, &ScrollBar::Change, this, [&] { deliveredInside << insideSet; });
     QSignalSpy scrolls(bar, &ScrollBar::Scroll);
 
+    // The Change handler reads the flag inside setValue.
     insideSet = true;
     bar->setValue(200);
+    // cppcheck-suppress redundantAssignment
     insideSet = false;
 
     QCOMPARE(deliveredInside, QList<bool>{true});

@@ -54,8 +54,8 @@ ColourDialog::ColourDialog(QWidget *parent, ColourValueType current, bool preven
     layout->addWidget(defineCustomColours);
     layout->addWidget(buttons);
 
-    const auto current_swatch = std::ranges::find(swatches, current, &PaletteSwatch::colour);
-    select(current_swatch != swatches.end() ? *current_swatch : nullptr);
+    const auto currentSwatch = std::ranges::find(swatches, current, &PaletteSwatch::colour);
+    select(currentSwatch != swatches.end() ? *currentSwatch : nullptr);
 }
 
 void ColourDialog::buildSwatches(QWidget *basicArea, QWidget *greyArea)

@@ -49,5 +49,5 @@ template <typename FormType> FormType *ShowModeless(QPointer<FormType> &instance
     if (!instance || instance->isUnloaded())
         instance = new FormType;
     instance->Show();
-    return instance;
+    return instance.data();
 }

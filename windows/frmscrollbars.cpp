@@ -102,9 +102,9 @@ void frmScrollBars::UpDate()
 {
     // One reading: the change handlers repaint the swatch as the bars move.
     const ColourValueType chosen = txtColor->backColor();
-    if (const std::optional<Channels> channels = PaletteLookup(chosen)) {
-        hsbRed->setValue(channels->red);
-        hsbGreen->setValue(channels->green);
-        hsbBlue->setValue(channels->blue);
+    if (const std::optional<Channels> row = PaletteLookup(chosen)) {
+        hsbRed->setValue(row->red);
+        hsbGreen->setValue(row->green);
+        hsbBlue->setValue(row->blue);
     }
 }

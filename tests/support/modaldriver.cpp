@@ -1,19 +1,27 @@
 #include "modaldriver.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
 
 namespace modaldriver {
 
-std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action)
+std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action, int giveUpAfterMs)
 {
     auto ran = std::make_shared<bool>(false);
     auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, ran, action = std::move(action)] {
+    poll->setInterval(1);
+    QDeadlineTimer deadline(giveUpAfterMs);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, ran, deadline, action = std::move(action)] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (deadline.hasExpired()) {
+            // No dialog came: stop, so as not to act on a later test's dialog.
+            poll->deleteLater();
+            poll->stop();
+            return;
+        }
         if (!dialog || !dialog->isVisible())
             return;
         poll->stop();

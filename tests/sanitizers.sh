@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The whole suite again, built with AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer; any report fails it. The random test runs fewer actions
+# here, as every one costs several times more.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-sanitize -G Ninja -DTINTSMITH_SANITIZE=ON -DTINTSMITH_RANDOM_ACTIONS=2000
+cmake --build build-sanitize
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^format$'

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# clang-tidy and cppcheck over the project's own code; fails on any finding.
+# Needs a configured build (compile_commands.json) in the folder given, or build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+echo "== clang-tidy"
+if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$(pwd)/(app|colour|windows|tests|tests/support|bench)/[^/]*\.cpp$" \
+    >"$log" 2>&1; then
+    grep -E "(error|warning):" "$log" | sort -u
+    echo "clang-tidy found the above"
+    exit 1
+fi
+
+echo "== cppcheck"
+cppcheck --enable=warning,style,performance,portability --std=c++20 --library=qt --inline-suppr \
+    --error-exitcode=1 --quiet -I colour -I windows -I tests/support app colour windows tests bench
+echo "static checks: no findings"
