@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(
     cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation
-    clang-format clang-tidy cppcheck xvfb xauth openbox xdotool xclip x11-utils
+    clang-format clang-tidy cppcheck valgrind xvfb xauth openbox xdotool xclip x11-utils
 )
 missing=()
 for package in "${packages[@]}"; do

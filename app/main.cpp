@@ -5,9 +5,11 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lightning-32.xpm")));
 
-    (new frmScrollBars)->Show();
+    auto *window = new frmScrollBars;
+    // The main window's icon is the program's too.
+    QApplication::setWindowIcon(window->windowIcon());
+    window->Show();
     const int status = QApplication::exec();
 
     // Windows unloaded on the way out are deleted here, not leaked.

@@ -16,6 +16,8 @@ if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$(pwd)/(app|colour|windows
 fi
 
 echo "== cppcheck"
+# QBENCHMARK repeats its block; described to cppcheck as the loop it is.
 cppcheck --enable=warning,style,performance,portability --std=c++20 --library=qt --inline-suppr \
-    --error-exitcode=1 --quiet -I colour -I windows -I tests/support app colour windows tests bench
+    --error-exitcode=1 --quiet -I colour -I windows -I tests/support \
+    "-DQBENCHMARK=while(benchmarking())" app colour windows tests bench
 echo "static checks: no findings"

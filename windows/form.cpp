@@ -23,15 +23,6 @@ Qt::WindowFlags flagsFor(layout::TitleButtons buttons)
     return flags;
 }
 
-QIcon iconFrom(const char *resource)
-{
-    const QString base = QString::fromLatin1(resource);
-    QIcon icon;
-    icon.addFile(base + QStringLiteral("-16.xpm"), QSize(16, 16));
-    icon.addFile(base + QStringLiteral("-32.xpm"), QSize(32, 32));
-    return icon;
-}
-
 QRect pixelRect(int left, int top, int width, int height)
 {
     using layout::pixels;
@@ -107,7 +98,7 @@ Form::Form(const layout::Window &window, std::span<const layout::Control> contro
     setObjectName(QString::fromLatin1(window.name));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(window.caption));
-    setWindowIcon(iconFrom(window.icon));
+    setWindowIcon(window.icon());
     setFont(fontFor(window.font.value_or(layout::defaultDialogFont)));
     const QRect client = pixelRect(window.left, window.top, window.width, window.height);
     setGeometry(client);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "icons.h"
 #include "layout.h"
 
 #include <array>
@@ -11,8 +12,8 @@ using namespace layout;
 inline constexpr Settings wordWrap{.wordWrap = true};
 inline constexpr Settings donationBanner{.centred = true, .font = Font{"MS Sans Serif", 12, true}};
 
-inline constexpr Window window{"Form1",      "About!",     2265, 1710, 6660, 3870, TitleButtons::CloseOnly,
-                               std::nullopt, ":/icons/cup"};
+inline constexpr Window window{"Form1",      "About!",  2265, 1710, 6660, 3870, TitleButtons::CloseOnly,
+                               std::nullopt, icons::cup};
 
 inline constexpr const char *description =
     "   Tintsmith is a simple program to get the HEX value used in HTML pages. You can set either the background "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "icons.h"
 #include "layout.h"
 
 #include <array>
@@ -14,9 +15,8 @@ inline constexpr Settings asChannelBar{.bar = channelBar};
 inline constexpr Settings readOnly{.readOnly = true};
 inline constexpr Settings wordWrap{.wordWrap = true};
 
-inline constexpr Window window{
-    "frmScrollBars", "Tintsmith!",       2760, 540, 5685, 6105, TitleButtons::MinimizeAndClose,
-    msSansSerifBold, ":/icons/lightning"};
+inline constexpr Window window{"frmScrollBars", "Tintsmith!",    2760, 540, 5685, 6105, TitleButtons::MinimizeAndClose,
+                               msSansSerifBold, icons::lightning};
 
 inline constexpr const char *instructions =
     "After you have adjusted the red, green and blue slide bars to the color you what, click the "

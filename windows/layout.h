@@ -3,6 +3,8 @@
 // The declarative description of a window: the window itself and one row per
 // control, positions and sizes in twips (15 twips make one logical pixel).
 
+#include <QIcon>
+
 #include <optional>
 
 namespace layout {
@@ -63,7 +65,7 @@ struct Window {
     int height;
     TitleButtons buttons;
     std::optional<Font> font; // nullopt: defaultDialogFont
-    const char *icon;
+    QIcon (*icon)();
 };
 
 // The font of a window that sets none, the one its layout was measured with.
