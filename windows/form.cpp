@@ -119,6 +119,8 @@ void Form::buildControls(std::span<const layout::Control> controls)
         widget->setGeometry(rect);
         if (row.settings.font)
             widget->setFont(fontFor(*row.settings.font));
+        if (row.settings.spokenName)
+            widget->setAccessibleName(QString::fromLatin1(row.settings.spokenName));
         built.emplace_back(&row, widget);
     }
 
@@ -140,7 +142,7 @@ void Form::buildControls(std::span<const layout::Control> controls)
     // A label's access key moves the focus to the next control in tab order.
     for (auto it = built.begin(); it != built.end(); ++it) {
         auto *label = qobject_cast<QLabel *>(it->second);
-        if (!label)
+        if (!label || !label->text().contains(QLatin1Char('&')))
             continue;
         const auto next = std::find_if(std::next(it), built.end(), [](const auto &entry) {
             return entry.first->tab != layout::noTabIndex && takesFocus(entry.second);

@@ -31,6 +31,7 @@ struct Settings {
     bool wordWrap = false;
     bool centred = false;
     std::optional<Font> font = std::nullopt;
+    const char *spokenName = nullptr; // what assistive technology calls the control
 };
 
 inline constexpr int noTabIndex = -1;

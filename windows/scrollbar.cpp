@@ -1,6 +1,7 @@
 #include "scrollbar.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 ScrollBar::ScrollBar(QWidget *parent) : QScrollBar(Qt::Horizontal, parent)
 {
@@ -51,4 +52,16 @@ void ScrollBar::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+void ScrollBar::paintEvent(QPaintEvent *event)
+{
+    QScrollBar::paintEvent(event);
+    // Qt's styles draw no focus on a scroll bar; a keyboard user must see
+    // which bar the arrow keys will move.
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }

@@ -1,0 +1,207 @@
+#include "form1.h"
+#include "mainwindowfixture.h"
+#include "modaldriver.h"
+#include "paletteswatch.h"
+#include "scrollbardriver.h"
+
+#include <QAccessible>
+#include <QDialog>
+
+namespace {
+
+// Value changes that assistive technology would hear of, as (object, value).
+QList<QPair<QString, QVariant>> announcedValues;
+
+void recordAnnouncements(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::ValueChanged)
+        announcedValues << qMakePair(event->object()->objectName(),
+                                     static_cast<QAccessibleValueChangeEvent *>(event)->value());
+}
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlsAreNamedByWhatTheyHold_data();
+    void controlsAreNamedByWhatTheyHold();
+    void boxesKeepTheirTextsAsValues();
+    void barsSpeakTheirValues();
+    void aBarsValueChangeIsAnnounced();
+    void chooserSwatchesNameTheirColour();
+    void aboutCloseButtonKeepsItsCaption();
+    void everyFocusableControlIsReachableByTab();
+
+private:
+    MainWindowFixture main;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    // Runs with an AT-SPI bus (tests/e2e/with-atspi.sh), as when a screen reader listens.
+    QAccessible::installUpdateHandler(recordAnnouncements);
+    QAccessible::setActive(true);
+    QTRY_VERIFY(QAccessible::isActive());
+}
+
+void AccessibilityTest::init()
+{
+    main.create();
+    QVERIFY(main.show());
+    announcedValues.clear();
+}
+
+void AccessibilityTest::cleanup()
+{
+    main.destroy();
+}
+
+void AccessibilityTest::controlsAreNamedByWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    const int bar = QAccessible::ScrollBar;
+    const int box = QAccessible::EditableText;
+    const int button = QAccessible::Button;
+    QTest::newRow("hsbRed") << "hsbRed"
+                            << "Red" << bar;
+    QTest::newRow("hsbGreen") << "hsbGreen"
+                              << "Green" << bar;
+    QTest::newRow("hsbBlue") << "hsbBlue"
+                             << "Blue" << bar;
+    QTest::newRow("txtColor") << "txtColor"
+                              << "Mixed colour" << box;
+    QTest::newRow("Text1") << "Text1"
+                           << "Blue decimal value" << box;
+    QTest::newRow("Text2") << "Text2"
+                           << "Green decimal value" << box;
+    QTest::newRow("Text3") << "Text3"
+                           << "Red decimal value" << box;
+    QTest::newRow("Text4") << "Text4"
+                           << "Red hex pair" << box;
+    QTest::newRow("Text5") << "Text5"
+                           << "Green hex pair" << box;
+    QTest::newRow("Text6") << "Text6"
+                           << "Blue hex pair" << box;
+    QTest::newRow("Text7") << "Text7"
+                           << "HTML code" << box;
+    QTest::newRow("cmdClose") << "cmdClose"
+                              << "Close" << button;
+    QTest::newRow("Command1") << "Command1"
+                              << "SHOW ME CODE" << button;
+    QTest::newRow("Command2") << "Command2"
+                              << "Color Palette" << button;
+    QTest::newRow("Command3") << "Command3"
+                              << "About" << button;
+}
+
+void AccessibilityTest::controlsAreNamedByWhatTheyHold()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QAccessibleInterface *face = accessible(main.get<QWidget>(control.toLatin1().constData()));
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QCOMPARE(int(face->role()), role);
+    QVERIFY(face->state().focusable);
+}
+
+void AccessibilityTest::boxesKeepTheirTextsAsValues()
+{
+    QTest::mouseClick(main.button("Command1"), Qt::LeftButton);
+    QCOMPARE(accessible(main.box("Text3"))->text(QAccessible::Value), QStringLiteral(" 0"));
+    QCOMPARE(accessible(main.box("Text6"))->text(QAccessible::Value), QStringLiteral("00"));
+    QCOMPARE(accessible(main.box("Text7"))->text(QAccessible::Value), QStringLiteral("000000"));
+    QVERIFY(accessible(main.box("Text7"))->state().readOnly);
+    QVERIFY(!accessible(main.box("txtColor"))->state().readOnly);
+}
+
+void AccessibilityTest::barsSpeakTheirValues()
+{
+    main.bar("hsbGreen")->setValue(200);
+    QAccessibleValueInterface *value = accessible(main.bar("hsbGreen"))->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), 200);
+    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), 255);
+}
+
+void AccessibilityTest::aBarsValueChangeIsAnnounced()
+{
+    scrollbardriver::click(main.bar("hsbBlue"), QStyle::SC_ScrollBarAddLine);
+    QVERIFY(announcedValues.contains(qMakePair(QStringLiteral("hsbBlue"), QVariant(1))));
+}
+
+void AccessibilityTest::chooserSwatchesNameTheirColour()
+{
+    const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
+        const QList<PaletteSwatch *> swatches = dialog->findChildren<PaletteSwatch *>();
+        QCOMPARE(swatches.size(), 62);
+        QCOMPARE(accessible(swatches.first())->text(QAccessible::Name),
+                 QStringLiteral("FF8080: red 255, green 128, blue 128"));
+        QCOMPARE(accessible(swatches.last())->text(QAccessible::Name),
+                 QStringLiteral("0F0F0F: red 15, green 15, blue 15"));
+        QAccessibleInterface *selected = accessible(QApplication::focusWidget());
+        QCOMPARE(selected->text(QAccessible::Name), QStringLiteral("000000: red 0, green 0, blue 0"));
+        QVERIFY(selected->state().checked);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
+    QVERIFY(*ran);
+}
+
+void AccessibilityTest::aboutCloseButtonKeepsItsCaption()
+{
+    QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
+    Form1 *about = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        about = qobject_cast<Form1 *>(widget) ? qobject_cast<Form1 *>(widget) : about;
+    QVERIFY(about);
+    QAccessibleInterface *window = accessible(about);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("About!"));
+    QCOMPARE(accessible(about->findChild<QPushButton *>("Command1"))->text(QAccessible::Name), QStringLiteral("Close"));
+    delete about;
+}
+
+void AccessibilityTest::everyFocusableControlIsReachableByTab()
+{
+    // What a screen reader user walks through with Tab is every control the
+    // window's accessibility tree offers as focusable.
+    QStringList reached;
+    for (int i = 0; i < 15; ++i) {
+        reached << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QStringList focusable;
+    QAccessibleInterface *window = accessible(main.window);
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        QList<QAccessibleInterface *> pending{child};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *each = pending.takeFirst();
+            if (each->state().focusable)
+                focusable << each->object()->objectName();
+            for (int j = 0; j < each->childCount(); ++j)
+                pending << each->child(j);
+        }
+    }
+    reached.sort();
+    focusable.sort();
+    QCOMPARE(reached, focusable);
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
