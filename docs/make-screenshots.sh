@@ -5,7 +5,7 @@
 cd "$(dirname "$0")/.."
 tintsmith=${1:-build/app/tintsmith}
 command -v import >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)"; exit 1; }
-source tests/e2e/xsession.sh
+XSESSION_SCREEN=1920x1200 source tests/e2e/xsession.sh
 
 # Takes the window with this title, frame and all, into docs/NAME.png.
 grab() {
@@ -16,14 +16,21 @@ grab() {
     echo "docs/$2.png"
 }
 
-"$tintsmith" &
-app=$!
-win=$(wait_for_window "Tintsmith!")
-# Show a mix worth looking at: red 255, green 128 by keyboard, then its code.
-xdotool windowactivate --sync "$win" key alt+r End alt+g End Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up \
-    Page_Up Page_Up Page_Up Page_Up Page_Up Left Left Left Left Left Left Left alt+s
-sleep 0.3
+# Shows a mix worth looking at: red 255, green 128 by keyboard, then its code.
+mix_orange() {
+    xdotool windowactivate --sync "$win" key alt+r End alt+g End Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up \
+        Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up Left Left Left Left Left Left Left alt+s
+    sleep 0.3
+}
+
+start_tintsmith "$tintsmith"
+mix_orange
 grab "Tintsmith!" main-window
-xdotool windowactivate --sync "$win" key alt+a
+open_about
 grab "About!" about-window
+kill "$app"
+
+QT_SCALE_FACTOR=2 start_tintsmith "$tintsmith"
+mix_orange
+grab "Tintsmith!" main-window-2x
 kill "$app"

@@ -12,8 +12,14 @@ namespace {
 QIcon fromPictures(const char *const *small, const char *const *large)
 {
     QIcon icon;
-    icon.addPixmap(QPixmap(small));
-    icon.addPixmap(QPixmap(large));
+    for (const QPixmap &picture : {QPixmap(small), QPixmap(large)}) {
+        icon.addPixmap(picture);
+        // Screens scaled by 1.5 or 2 get the picture's own pixels enlarged, not blurred.
+        for (const int percent : {150, 200}) {
+            const int size = picture.width() * percent / 100;
+            icon.addPixmap(picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        }
+    }
     return icon;
 }
 

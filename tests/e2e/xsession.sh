@@ -1,4 +1,5 @@
-# Sourced by the end-to-end scripts: a private X server with a window manager,
+# Sourced by the end-to-end scripts: a private X server (XSESSION_SCREEN, default
+# 1024x768) with a window manager,
 # torn down on exit.
 set -euo pipefail
 for tool in Xvfb openbox xdotool xclip xwininfo xprop; do
@@ -11,7 +12,7 @@ cleanup_session() {
 }
 trap cleanup_session EXIT
 exec 3>"$session_dir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$session_dir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x768}x24" -nolisten tcp >"$session_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$session_dir/display" ] && break; sleep 0.05; done
@@ -40,6 +41,7 @@ wait_for_window() {
 # Starts Tintsmith and waits for its main window; sets app (its pid) and win.
 start_tintsmith() {
     "$1" &
+    # (an environment given before the call, such as QT_SCALE_FACTOR, reaches the program)
     app=$!
     win=$(wait_for_window "Tintsmith!")
     sleep 0.3
