@@ -1,0 +1,62 @@
+"""Reads the running Tintsmith's controls over AT-SPI, as a screen reader does,
+and checks their names, roles and values. Exits non-zero on any mismatch."""
+import sys
+import time
+
+import pyatspi
+
+EXPECTED = {
+    ("Red", "scroll bar"), ("Green", "scroll bar"), ("Blue", "scroll bar"),
+    ("Mixed colour", "text"), ("Red decimal value", "text"), ("Green decimal value", "text"),
+    ("Blue decimal value", "text"), ("Red hex pair", "text"), ("Green hex pair", "text"),
+    ("Blue hex pair", "text"), ("HTML code", "text"), ("Close", "push button"),
+    ("SHOW ME CODE", "push button"), ("Color Palette", "push button"), ("About", "push button"),
+}
+
+
+def find_application(name, seconds=10):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def main():
+    app = find_application("tintsmith")
+    if app is None:
+        print("FAIL tintsmith is not on the AT-SPI bus")
+        return 1
+    seen = {(node.name, node.getRoleName()): node for node in walk(app)}
+    status = 0
+    for name, role in sorted(EXPECTED):
+        if (name, role) in seen:
+            print(f"ok   {role} '{name}'")
+        else:
+            print(f"FAIL no {role} named '{name}'")
+            status = 1
+    red = seen.get(("Red", "scroll bar"))
+    if red is not None:
+        value = red.queryValue().currentValue
+        print(("ok  " if value == 0 else "FAIL") + f" Red speaks its value {value}")
+        status |= value != 0
+    code = seen.get(("Red hex pair", "text"))
+    if code is not None:
+        text = code.queryText().getText(0, -1)
+        print(("ok  " if text == "00" else "FAIL") + f" Red hex pair reads '{text}'")
+        status |= text != "00"
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The real binary read over AT-SPI by a screen-reader client (pyatspi).
+# Usage: atspi_names.sh PATH-TO-TINTSMITH
+tintsmith=$1
+if [ -z "${TINTSMITH_IN_DBUS_SESSION:-}" ]; then
+    exec bash "$(dirname "$0")/with-atspi.sh" bash "$0" "$@"
+fi
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$tintsmith" &
+app=$!
+sleep 1
+status=0
+/usr/bin/python3 "$(dirname "$0")/atspi_names.py" || status=$?
+kill "$app"
+exit $status
