@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 packages=(
     cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation
     clang-format clang-tidy cppcheck valgrind xvfb xauth openbox xdotool xclip x11-utils
-    dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev weston qt6-wayland
+    dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev file weston qt6-wayland
 )
 missing=()
 for package in "${packages[@]}"; do
