@@ -1,13 +1,15 @@
 // Time per user event, offscreen: one Change of a bar from an arrow click to
 // the swatch and both boxes painted; a 256-step thumb drag; one SHOW ME CODE
 // press; one Change set by the program; and the yardstick, the floor window's
-// widgets given the same background and texts directly and painted.
+// widgets given the same background and texts directly and painted, with and
+// without one of its bars moved as well.
 
 #include "floorwindow.h"
 #include "mainwindowfixture.h"
 #include "scrollbardriver.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 class EventBenchmark : public QObject {
     Q_OBJECT
@@ -20,9 +22,11 @@ private slots:
     void showMeCode();
     void programSetChange();
     void floorSameUpdatesDirectly();
+    void floorSameUpdatesWithItsBarMoved();
 
 private:
     // Paints what the last event left to paint, as the event loop would next.
+    void floorUpdates(bool moveBar);
     static void paintPending() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
     MainWindowFixture main;
 };
@@ -101,6 +105,16 @@ void EventBenchmark::programSetChange()
 
 void EventBenchmark::floorSameUpdatesDirectly()
 {
+    floorUpdates(false);
+}
+
+void EventBenchmark::floorSameUpdatesWithItsBarMoved()
+{
+    floorUpdates(true);
+}
+
+void EventBenchmark::floorUpdates(bool moveBar)
+{
     QWidget window;
     buildFloor(window);
     window.show();
@@ -108,10 +122,14 @@ void EventBenchmark::floorSameUpdatesDirectly()
     auto *swatch = window.findChild<QLineEdit *>(QStringLiteral("swatch"));
     auto *decimal = window.findChild<QLineEdit *>(QStringLiteral("redDecimal"));
     auto *hex = window.findChild<QLineEdit *>(QStringLiteral("redHex"));
+    auto *bar = window.findChild<QScrollBar *>();
+    paintPending();
     int value = 0;
     QBENCHMARK
     {
         value = (value + 1) % 256;
+        if (moveBar)
+            bar->setValue(value);
         QPalette colours = swatch->palette();
         colours.setColor(QPalette::Base, QColor(value, 0, 0));
         swatch->setPalette(colours);
