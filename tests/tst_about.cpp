@@ -10,21 +10,6 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace {
-
-QList<Form1 *> aboutWindows()
-{
-    QList<Form1 *> found;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *about = qobject_cast<Form1 *>(widget);
-        if (about && about->isVisible())
-            found << about;
-    }
-    return found;
-}
-
-} // namespace
-
 class AboutTest : public QObject {
     Q_OBJECT
 
@@ -59,17 +44,16 @@ void AboutTest::init()
 void AboutTest::cleanup()
 {
     main.destroy();
-    qDeleteAll(aboutWindows());
+    qDeleteAll(MainWindowFixture::aboutWindows());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 Form1 *AboutTest::openAbout()
 {
-    QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
-    const QList<Form1 *> open = aboutWindows();
-    if (open.size() != 1 || !QTest::qWaitForWindowActive(open.first()))
+    Form1 *about = main.clickAbout();
+    if (MainWindowFixture::aboutWindows().size() != 1 || !QTest::qWaitForWindowActive(about))
         return nullptr;
-    return open.first();
+    return about;
 }
 
 void AboutTest::aboutTwiceLeavesOneRaised()
@@ -81,7 +65,7 @@ void AboutTest::aboutTwiceLeavesOneRaised()
 
     Form1 *second = openAbout();
     QCOMPARE(second, first);
-    QCOMPARE(aboutWindows().size(), 1);
+    QCOMPARE(MainWindowFixture::aboutWindows().size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), first);
 }
 
@@ -109,7 +93,7 @@ void AboutTest::aboutRightAfterCloseIsANewWindow()
     QVERIFY(second != first.data());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
-    QCOMPARE(aboutWindows(), QList<Form1 *>{second});
+    QCOMPARE(MainWindowFixture::aboutWindows(), QList<Form1 *>{second});
 }
 
 void AboutTest::bothWindowsTakeInput()
@@ -120,7 +104,7 @@ void AboutTest::bothWindowsTakeInput()
     main.bar("hsbRed")->setFocus();
     QTest::keyClick(main.bar("hsbRed"), Qt::Key_End);
     QCOMPARE(main.text("Text4"), QStringLiteral("FF"));
-    QCOMPARE(aboutWindows().size(), 1);
+    QCOMPARE(MainWindowFixture::aboutWindows().size(), 1);
 }
 
 void AboutTest::eachWindowKeepsTheProgramRunning_data()
@@ -183,7 +167,7 @@ void AboutTest::keysOnTheAboutWindow()
         QTRY_VERIFY(about.isNull());
     } else {
         QTest::qWait(200);
-        QCOMPARE(aboutWindows(), QList<Form1 *>{opened});
+        QCOMPARE(MainWindowFixture::aboutWindows(), QList<Form1 *>{opened});
         QCOMPARE(QApplication::focusWidget(), close);
     }
     QVERIFY(main.window && main.window->isVisible());

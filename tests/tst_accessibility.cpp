@@ -165,10 +165,7 @@ void AccessibilityTest::chooserSwatchesNameTheirColour()
 
 void AccessibilityTest::aboutCloseButtonKeepsItsCaption()
 {
-    QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
-    Form1 *about = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        about = qobject_cast<Form1 *>(widget) ? qobject_cast<Form1 *>(widget) : about;
+    Form1 *about = main.clickAbout();
     QVERIFY(about);
     QAccessibleInterface *window = accessible(about);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("About!"));

@@ -111,8 +111,7 @@ private:
     bool chance(int percent) { return pick(100) < percent; }
     Action pickAction();
 
-    QString arrowClick();
-    QString troughClick();
+    QString barClick(bool inTrough);
     QString thumbDrag();
     QString keyOnFocus();
     QString typeIntoSwatch();
@@ -184,9 +183,9 @@ QString Driver::perform(Action action)
     const bool mainOpen = model.mainOpen;
     switch (action) {
     case Action::ArrowClick:
-        return mainOpen ? arrowClick() : QString();
+        return mainOpen ? barClick(false) : QString();
     case Action::TroughClick:
-        return mainOpen ? troughClick() : QString();
+        return mainOpen ? barClick(true) : QString();
     case Action::ThumbDrag:
         return mainOpen ? thumbDrag() : QString();
     case Action::KeyOnFocus:
@@ -238,27 +237,19 @@ void Driver::activateMain()
         stuck = QStringLiteral("the main window would not become active");
 }
 
-QString Driver::arrowClick()
+QString Driver::barClick(bool inTrough)
 {
     const int bar = pick(3);
     const bool add = chance(50);
-    scrollbardriver::click(main.bar(barNames[bar]), add ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
-    model.setChannel(bar, model.channels[bar] + (add ? 1 : -1));
-    return QStringLiteral("%1 arrow on %2").arg(add ? "right" : "left", barNames[bar]);
-}
-
-QString Driver::troughClick()
-{
-    const int bar = pick(3);
-    const bool add = chance(50);
-    ScrollBar *scrollBar = main.bar(barNames[bar]);
-    const QStyle::SubControl part = add ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage;
     // At a limit the thumb covers that side of the trough; there is nothing to click.
-    if ((add && model.channels[bar] == 255) || (!add && model.channels[bar] == 0))
+    if (inTrough && model.channels[bar] == (add ? 255 : 0))
         return QStringLiteral("no trough at the limit");
-    scrollbardriver::click(scrollBar, part);
-    model.setChannel(bar, model.channels[bar] + (add ? 10 : -10));
-    return QStringLiteral("%1 trough of %2").arg(add ? "right" : "left", barNames[bar]);
+    const QStyle::SubControl part = inTrough ? (add ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage)
+                                             : (add ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
+    scrollbardriver::click(main.bar(barNames[bar]), part);
+    const int change = inTrough ? 10 : 1;
+    model.setChannel(bar, model.channels[bar] + (add ? change : -change));
+    return QStringLiteral("%1 %2 of %3").arg(add ? "right" : "left", inTrough ? "trough" : "arrow", barNames[bar]);
 }
 
 QString Driver::thumbDrag()
@@ -418,12 +409,9 @@ QString Driver::openAbout(bool byAccessKey)
         QTest::keyClick(main.window, Qt::Key_A, Qt::AltModifier);
         QTest::qWait(150);
     } else {
-        QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
+        main.clickAbout();
     }
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<Form1 *>(widget); form && form->isVisible())
-            about = form;
-    }
+    about = MainWindowFixture::aboutWindows().value(0);
     model.aboutOpen = true;
     return QStringLiteral("open About");
 }
@@ -477,9 +465,7 @@ QString Driver::check() const
             .arg(model.lastWindowClosedCount);
     if (QApplication::activeModalWidget())
         return QStringLiteral("a dialog was left open");
-    int aboutWindows = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        aboutWindows += qobject_cast<Form1 *>(widget) && widget->isVisible() ? 1 : 0;
+    const qsizetype aboutWindows = MainWindowFixture::aboutWindows().size();
     if (aboutWindows != (model.aboutOpen ? 1 : 0))
         return QStringLiteral("%1 About windows open").arg(aboutWindows);
     if (main.window.isNull() != !model.mainOpen)

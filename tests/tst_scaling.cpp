@@ -38,20 +38,13 @@ void ScalingTest::init()
 void ScalingTest::cleanup()
 {
     main.destroy();
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Form1 *>(widget))
-            delete widget;
-    }
+    qDeleteAll(MainWindowFixture::aboutWindows());
 }
 
 Form1 *ScalingTest::openAbout()
 {
-    QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *about = qobject_cast<Form1 *>(widget); about && QTest::qWaitForWindowExposed(about))
-            return about;
-    }
-    return nullptr;
+    Form1 *about = main.clickAbout();
+    return about && QTest::qWaitForWindowExposed(about) ? about : nullptr;
 }
 
 template <std::size_t N>

@@ -23,10 +23,7 @@ void WaylandTest::bothWindowsOpenAtTheirSizesAndCloseCleanly()
     QVERIFY(QTest::qWaitForWindowExposed(main.window));
     QCOMPARE(main.window->windowHandle()->size(), QSize(379, 407));
 
-    QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
-    QPointer<Form1> about;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        about = qobject_cast<Form1 *>(widget) ? qobject_cast<Form1 *>(widget) : about.data();
+    QPointer<Form1> about = main.clickAbout();
     QVERIFY(about);
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QCOMPARE(about->windowHandle()->size(), QSize(444, 258));

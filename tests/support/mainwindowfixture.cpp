@@ -28,6 +28,23 @@ ColourValueType MainWindowFixture::mix() const
                        static_cast<ChannelValue>(bar("hsbBlue")->value()));
 }
 
+QList<Form1 *> MainWindowFixture::aboutWindows()
+{
+    QList<Form1 *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *about = qobject_cast<Form1 *>(widget);
+        if (about && about->isVisible())
+            found << about;
+    }
+    return found;
+}
+
+Form1 *MainWindowFixture::clickAbout() const
+{
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    return aboutWindows().value(0);
+}
+
 QStringList MainWindowFixture::visibleState() const
 {
     QStringList state{QString::number(swatch())};

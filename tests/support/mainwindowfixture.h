@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form1.h"
 #include "frmscrollbars.h"
 #include "pushbutton.h"
 #include "scrollbar.h"
@@ -37,6 +38,11 @@ struct MainWindowFixture {
     QString text(const char *name) const { return box(name)->text(); }
     ColourValueType swatch() const { return box("txtColor")->backColor(); }
     ColourValueType mix() const;
+
+    // The About windows on the screen: none, or the one.
+    static QList<Form1 *> aboutWindows();
+    // Presses "About" with the mouse; returns the About window then showing.
+    Form1 *clickAbout() const;
 
     // Everything the window shows, to compare before and after an action.
     QStringList visibleState() const;

@@ -10,12 +10,7 @@
 
 bool openAndCloseAboutAndChooser(const MainWindowFixture &main)
 {
-    QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
-    QWidget *about = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QStringLiteral("Form1") && widget->isVisible())
-            about = widget;
-    }
+    Form1 *about = main.clickAbout();
     if (!about)
         return false;
     QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
