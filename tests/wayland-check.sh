@@ -31,6 +31,12 @@ expect_request "main window fixed at its size" 'set_min_size(379, 407)'
 expect_request "main window no larger" 'set_max_size(379, 407)'
 expect_request "About window titled" 'set_title("About!")'
 expect_request "About window fixed at its size" 'set_min_size(444, 258)'
-destroyed=$(grep -cE 'xdg_toplevel@[0-9]+\.destroy\(\)' "$log" || true)
+# The client may quit before weston has read its last requests; give it time.
+destroyed=0
+for _ in $(seq 100); do
+    destroyed=$(grep -cE 'xdg_toplevel@[0-9]+\.destroy\(\)' "$log" || true)
+    [ "$destroyed" -ge 2 ] && break
+    sleep 0.05
+done
 [ "$destroyed" -ge 2 ] || { echo "FAIL both windows destroyed: $destroyed"; exit 1; }
 echo "ok   both windows destroyed"
