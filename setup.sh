@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # Installs what Tintsmith needs on Debian 12 (only what is missing), builds it,
 # then starts it ("run") or runs the whole test suite ("test").
 set -euo pipefail

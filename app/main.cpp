@@ -1,10 +1,17 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 #include "frmscrollbars.h"
 
 #include <QApplication>
 
-int main(int argc, char *argv[])
+int main(int /*argc*/, char *argv[])
 {
-    QApplication app(argc, argv);
+    // Tintsmith takes no command line: Qt sees the program's name alone, so
+    // its own options (-reverse, -style, -qwindowtitle...) change nothing.
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
 
     auto *window = new frmScrollBars;
     // The main window's icon is the program's too.

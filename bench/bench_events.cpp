@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 // Time per user event, offscreen: one Change of a bar from an arrow click to
 // the swatch and both boxes painted; a 256-step thumb drag; one SHOW ME CODE
 // press; one Change set by the program; and the yardstick, the floor window's

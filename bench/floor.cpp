@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 // The floor program: the yardstick window shown, and nothing else.
 
 #include "firstpaint.h"

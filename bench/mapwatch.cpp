@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 // Starts a program and times it from exec to the X server's MapNotify of its
 // first top-level window, then reads its resident memory a second later.
 // Prints: map_ms=<ms> rss_kib=<KiB> hwm_kib=<KiB>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # Start-up of Tintsmith against the floor (a bare Qt window with the same
 # controls), under a private Xvfb: time from exec to the X server's MapNotify,
 # resident memory a second after, and instructions to the first paint.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 // Tintsmith's start-up as app/main.cpp does it, quitting after the main
 // window's first paint: what the instruction count of start-up measures.
 

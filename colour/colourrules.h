@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The rules that turn channel values into what the windows show. A channel

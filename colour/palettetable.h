@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The 62 colours whose values the program turns back into channel values,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # Remakes the README's screenshots from the real windows under a private X
 # server with a window manager. Needs ImageMagick's import (Debian: imagemagick).
 # Usage: docs/make-screenshots.sh [PATH-TO-TINTSMITH]

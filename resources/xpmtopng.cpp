@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 // Build-time helper: writes an XPM picture out as PNG for the icon theme, so
 // the 16-colour pictures stay the one source of the icons.
 // Usage: xpmtopng IN.xpm OUT.png

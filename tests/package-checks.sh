@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # The desktop files validate; the Debian package carries every file where it
 # belongs and depends on what dpkg-shlibdeps found; installed, it runs.
 # Usage: tests/package-checks.sh [BUILD-DIR]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # The whole suite again, built with AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer; any report fails it. The random test runs fewer actions
 # here, as every one costs several times more.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # clang-tidy and cppcheck over the project's own code; fails on any finding.
 # Needs a configured build (compile_commands.json) in the folder given, or build/.
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 #include "commondialog.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
@@ -121,7 +124,7 @@ void PaletteTest::dialogOffersThePaletteInItsGrid()
         }
 
         QVERIFY(swatchFor(dialog, "000000")->isChecked());
-        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # Both windows under a headless weston, checked from the compositor's side:
 # weston's own protocol log must show each window's title and fixed size, and
 # both windows destroyed when their buttons close them.
 # Usage: wayland-check.sh PATH-TO-TST_WAYLAND
 set -euo pipefail
 client=$1
-command -v weston >/dev/null || { echo "missing weston"; exit 1; }
+command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 trap 'kill "${weston:-}" 2>/dev/null; rm -rf "$runtime"' EXIT

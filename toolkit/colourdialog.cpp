@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 #include "colourdialog.h"
 
 #include "paletteswatch.h"
@@ -25,7 +28,8 @@ ColourDialog::ColourDialog(QWidget *parent, ColourValueType current, bool preven
     : QDialog(parent), chosen(current)
 {
     setWindowTitle(QStringLiteral("Color"));
-    setModal(true);
+    // Modal to the window it belongs to only: an open About window stays usable.
+    setWindowModality(Qt::WindowModal);
 
     auto *basicArea = new QWidget(this);
     auto *greyArea = new QWidget(this);
@@ -139,6 +143,7 @@ void ColourDialog::openFullEditor()
     const Channels current = ChannelsOf(chosen);
     QColorDialog editor(this);
     editor.setOption(QColorDialog::DontUseNativeDialog);
+    editor.setWindowModality(Qt::WindowModal);
     editor.setCurrentColor(QColor(current.red, current.green, current.blue));
     if (editor.exec() != QDialog::Accepted)
         return;

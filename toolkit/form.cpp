@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 #include "form.h"
 
 #include "fonts.h"
@@ -160,6 +163,8 @@ void Form::Show()
         if (firstInTabOrder)
             firstInTabOrder->setFocus();
     }
+    // A minimized window stays minimized through show() and raise().
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The declarative description of a window: the window itself and one row per

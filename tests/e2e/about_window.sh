@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # The About window beside the main window, on the real binary under a real X
 # server and window manager: one copy at most, and the program ends only when
 # neither window is left, whichever closes last.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
+
 """Reads the running Tintsmith's controls over AT-SPI, as a screen reader does,
 and checks their names, roles and values. Exits non-zero on any mismatch."""
 import sys

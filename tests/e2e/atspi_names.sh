@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # The real binary read over AT-SPI by a screen-reader client (pyatspi).
 # Usage: atspi_names.sh PATH-TO-TINTSMITH
 tintsmith=$1
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "SKIP: pyatspi (python3-pyatspi) is not installed"; exit 77; }
 if [ -z "${TINTSMITH_IN_DBUS_SESSION:-}" ]; then
     exec bash "$(dirname "$0")/with-atspi.sh" bash "$0" "$@"
 fi

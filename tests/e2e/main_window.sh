@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # The real binary on a real X server with a window manager, driven by mouse and
 # keyboard, its texts read back by copying them.
 # Usage: main_window.sh PATH-TO-TINTSMITH

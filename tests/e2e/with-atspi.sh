@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
 # Runs a command under a private X server and window manager, with a D-Bus
 # session and the AT-SPI accessibility bus a screen reader would use, and
 # tells Qt's bridge that assistive technology is listening.
 # Usage: with-atspi.sh COMMAND [ARGUMENTS...]
 if [ -z "${TINTSMITH_IN_DBUS_SESSION:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
+    [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: the AT-SPI bus (at-spi2-core) is not installed"; exit 77; }
     exec env TINTSMITH_IN_DBUS_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/xsession.sh"

@@ -1,9 +1,13 @@
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
+
 # Sourced by the end-to-end scripts: a private X server (XSESSION_SCREEN, default
 # 1024x768) with a window manager,
 # torn down on exit.
 set -euo pipefail
+# Without the tools there is nothing to test on: skip (77), saying what is missing.
 for tool in Xvfb openbox xdotool xclip xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 session_dir=$(mktemp -d)
 cleanup_session() {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Runs the application's event loop as main() does, until the program quits
