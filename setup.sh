@@ -1,32 +1,58 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
-# Installs what Tintsmith needs on Debian 12 (only what is missing), builds it,
-# then starts it ("run") or runs the whole test suite ("test").
+# Installs what Tintsmith needs on Debian 12 (only what is missing) and builds
+# it, then starts it ("run": what building and running need) or runs the whole
+# test suite ("test": the test tools as well, and the tests built).
+# TINTSMITH_WARNINGS_AS_ERRORS=ON makes compiler warnings errors, as in CI.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(
-    cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation
-    clang-format clang-tidy cppcheck valgrind xvfb xauth openbox xdotool xclip x11-utils
-    dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev file weston qt6-wayland
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation qt6-wayland)
+test_packages=(
+    clang clang-format clang-tidy cppcheck valgrind reuse
+    xvfb xauth openbox xdotool xclip x11-utils x11-apps
+    dbus-daemon at-spi2-core python3-pyatspi weston
+    desktop-file-utils appstream dpkg-dev file lintian
 )
+
+mode=${1:-run}
+case "$mode" in
+run) packages=("${run_packages[@]}") testing=OFF ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") testing=ON ;;
+*) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if ((${#missing[@]})); then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -q
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    install=(apt-get install -y -q --no-install-recommends "${missing[@]}")
+    ask_root() {
+        echo "setup.sh: these Debian packages are missing: ${missing[*]}" >&2
+        echo "Install them as root, then run this again:" >&2
+        echo "    apt-get update && ${install[*]}" >&2
+        exit 1
+    }
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=()
+    elif command -v sudo >/dev/null; then
+        as_root=(sudo)
+    else
+        ask_root
+    fi
+    "${as_root[@]}" apt-get update -q || ask_root
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" || ask_root
 fi
 
-cmake -S . -B build -G Ninja
+# One build folder for both: switching between them reconfigures it, and what
+# is already built stays built.
+cmake -S . -B build -G Ninja -DBUILD_TESTING="$testing" \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR="${TINTSMITH_WARNINGS_AS_ERRORS:-OFF}"
 cmake --build build
 
-case "${1:-run}" in
+case "$mode" in
 run) exec build/app/tintsmith ;;
-test) ctest --test-dir build --output-on-failure -j "$(nproc)" ;;
-*) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+test) ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" ;;
 esac

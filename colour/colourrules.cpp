@@ -24,7 +24,11 @@ std::string HexText(int value)
 
 std::string DecimalText(ChannelValue channel)
 {
-    return " " + std::to_string(channel);
+    // Appended rather than " " + std::to_string(...), on which GCC 12 at -O3
+    // gives a false -Wrestrict warning.
+    std::string text(" ");
+    text += std::to_string(channel);
+    return text;
 }
 
 std::string HexPair(ChannelValue channel)

@@ -11,8 +11,8 @@ cmake --build build-sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^(format|wayland)$'
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$(nproc)" -E '^(format|wayland)$'
 # Qt's Wayland shell plugin is unloaded before LeakSanitizer reports, so what it
 # leaves has no module name a suppression could match: that run keeps ASan and
 # UBSan but not the leak report.
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -R '^wayland$'
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -R '^wayland$'

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
-# clang-tidy and cppcheck over the project's own code; fails on any finding.
+# clang-tidy and cppcheck over the project's own code, and the licence of
+# every file (reuse lint); fails on any finding.
 # Needs a configured build (compile_commands.json) in the folder given, or build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +23,6 @@ echo "== cppcheck"
 cppcheck --enable=warning,style,performance,portability --std=c++20 --library=qt --inline-suppr \
     --error-exitcode=1 --quiet -I colour -I toolkit -I windows -I tests/support \
     "-DQBENCHMARK=while(benchmarking())" app colour toolkit windows tests bench
+echo "== reuse"
+reuse lint --quiet || { reuse lint; exit 1; }
 echo "static checks: no findings"
