@@ -4,12 +4,12 @@
 #include "form.h"
 
 #include "fonts.h"
+#include "frame.h"
 #include "pushbutton.h"
 #include "scrollbar.h"
 #include "textbox.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 
 #include <algorithm>
@@ -81,7 +81,7 @@ QWidget *createControl(const layout::Control &row, QWidget *parent)
         return button;
     }
     case layout::Kind::Frame:
-        return new QGroupBox(caption, parent);
+        return new Frame(caption, parent);
     case layout::Kind::Line:
         return createLine(parent);
     }

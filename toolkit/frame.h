@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QGroupBox>
+
+// A captioned frame whose etched border runs through the middle of its
+// caption, the caption breaking the line near the left edge. The layout
+// tables place controls 16 pixels below a frame's top, clear of such a
+// border; a style's own group box may put the border lower (Fusion puts the
+// caption above it), so the frame paints itself from the palette. It stays
+// a QGroupBox, so assistive technology still meets a grouping named by the
+// caption.
+class Frame : public QGroupBox {
+    Q_OBJECT
+
+public:
+    Frame(const QString &caption, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
