@@ -9,12 +9,23 @@ tintsmith=${1:-build/app/tintsmith}
 command -v import >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)"; exit 1; }
 XSESSION_SCREEN=1920x1200 source tests/e2e/xsession.sh
 
-# Takes the window with this title, frame and all, into docs/NAME.png.
+# Takes a shot of the window, frame and all, into the session's folder; it
+# succeeds once the shot is the same as the one before: the window has
+# finished painting what it was last asked to.
+shot_settled() {
+    local shot=$session_dir/shot.ppm
+    [ -e "$shot" ] && mv "$shot" "$shot.before"
+    import -window "$1" -frame "$shot" && [ -e "$shot.before" ] && cmp -s "$shot" "$shot.before"
+}
+
+# Takes the window with this title into docs/NAME.png, once it has settled.
 grab() {
-    local win
-    win=$(wait_for_window "$1")
-    sleep 0.5
-    import -window "$win" -frame "docs/$2.png"
+    local id
+    id=$(wait_for_window "$1")
+    rm -f "$session_dir"/shot.ppm*
+    wait_until "$1 settled" "$patience" shot_settled "$id"
+    # Without the time stamps a picture that did not change stays the same file.
+    convert "$session_dir/shot.ppm" -strip "docs/$2.png"
     echo "docs/$2.png"
 }
 
@@ -22,7 +33,6 @@ grab() {
 mix_orange() {
     xdotool windowactivate --sync "$win" key alt+r End alt+g End Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up \
         Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up Left Left Left Left Left Left Left alt+s
-    sleep 0.3
 }
 
 start_tintsmith "$tintsmith"
@@ -31,8 +41,8 @@ grab "Tintsmith!" main-window
 open_about
 grab "About!" about-window
 kill "$app"
+wait_until "Tintsmith ending" "$patience" process_gone "$app"
 
 QT_SCALE_FACTOR=2 start_tintsmith "$tintsmith"
 mix_orange
 grab "Tintsmith!" main-window-2x
-kill "$app"
