@@ -357,7 +357,7 @@ void PaletteTest::colorIsUnchangedByACancel()
     QVERIFY(*ran && !chooser.closedWithOk());
     QCOMPARE(chooser.Color(), 12632256);
 
-    ran = modaldriver::whenModalOpens([](QDialog *) {}, 200);
+    ran = modaldriver::closeAnyModalOpening(200);
     chooser.setAction(1); // not the colour dialog: nothing opens, and the write returns at once
     QTest::qWait(300);
     QVERIFY(!*ran);

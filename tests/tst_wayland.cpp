@@ -5,8 +5,25 @@
 #include "form1.h"
 #include "mainwindowfixture.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
+
+namespace {
+
+// How many windows the compositor's protocol log (named by the check script)
+// shows destroyed.
+qsizetype toplevelsDestroyed(const QString &logPath)
+{
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression destroy(QStringLiteral(R"(xdg_toplevel@\d+\.destroy\(\))"));
+    return QString::fromUtf8(log.readAll()).count(destroy);
+}
+
+} // namespace
 
 // Both windows under a Wayland compositor, opened and closed by their own
 // buttons; tests/wayland-check.sh reads what the compositor was told.
@@ -39,6 +56,13 @@ void WaylandTest::bothWindowsOpenAtTheirSizesAndCloseCleanly()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(main.window.isNull());
     QVERIFY(about.isNull());
+
+    // Leaving now could take the last requests with us: the compositor drops
+    // what it has not read from a client that hangs up.
+    const QString log = qEnvironmentVariable("TINTSMITH_COMPOSITOR_LOG");
+    if (!log.isEmpty())
+        QTRY_VERIFY2_WITH_TIMEOUT(toplevelsDestroyed(log) >= 2, "the compositor never read both windows' destroy",
+                                  30000);
 }
 
 QTEST_MAIN(WaylandTest)

@@ -17,11 +17,18 @@ export XDG_RUNTIME_DIR=$runtime
 WAYLAND_DEBUG=server weston --backend=headless-backend.so --socket=tintsmith --no-config --idle-time=0 \
     >"$runtime/weston.out" 2>"$runtime/protocol.log" &
 weston=$!
-for _ in $(seq 100); do [ -S "$runtime/tintsmith" ] && break; sleep 0.05; done
-
-WAYLAND_DISPLAY=tintsmith QT_QPA_PLATFORM=wayland "$client"
+deadline=$((SECONDS + 30))
+until [ -S "$runtime/tintsmith" ]; do
+    ((SECONDS < deadline)) || { echo "FAIL weston opened no socket within 30 s"; cat "$runtime/weston.out"; exit 1; }
+    sleep 0.05
+done
 
 log=$runtime/protocol.log
+# The client stays connected until this log shows its windows destroyed: weston
+# drops the requests a client sent but it had not read yet when that client
+# hangs up.
+WAYLAND_DISPLAY=tintsmith QT_QPA_PLATFORM=wayland TINTSMITH_COMPOSITOR_LOG=$log "$client"
+
 expect_request() {
     if grep -qF "$2" "$log"; then
         echo "ok   $1"
@@ -35,12 +42,6 @@ expect_request "main window fixed at its size" 'set_min_size(379, 407)'
 expect_request "main window no larger" 'set_max_size(379, 407)'
 expect_request "About window titled" 'set_title("About!")'
 expect_request "About window fixed at its size" 'set_min_size(444, 258)'
-# The client may quit before weston has read its last requests; give it time.
-destroyed=0
-for _ in $(seq 100); do
-    destroyed=$(grep -cE 'xdg_toplevel@[0-9]+\.destroy\(\)' "$log" || true)
-    [ "$destroyed" -ge 2 ] && break
-    sleep 0.05
-done
+destroyed=$(grep -cE 'xdg_toplevel@[0-9]+\.destroy\(\)' "$log" || true)
 [ "$destroyed" -ge 2 ] || { echo "FAIL both windows destroyed: $destroyed"; exit 1; }
 echo "ok   both windows destroyed"

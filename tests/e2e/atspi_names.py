@@ -17,14 +17,17 @@ EXPECTED = {
 }
 
 
-def find_application(name, seconds=10):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == name:
-                return app
-        time.sleep(0.2)
+# Long enough for a loaded machine: the program registers on the bus, then
+# shows its window.
+DEADLINE_SECONDS = 30
+
+
+def find_application(name):
+    """The application once it is on the bus, or None."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == name:
+            return app
     return None
 
 
@@ -35,12 +38,29 @@ def walk(node):
             yield from walk(child)
 
 
+def controls_once_shown(name):
+    """Every (name, role) of the application's controls, read once all the
+    expected ones are there or the deadline has passed; None when the
+    application never came onto the bus."""
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    seen = None
+    while True:
+        try:
+            app = find_application(name)
+            if app is not None:
+                seen = {(node.name, node.getRoleName()): node for node in walk(app)}
+        except Exception:  # the bus answers late or the tree changes while it is read
+            pass
+        if (seen is not None and EXPECTED <= seen.keys()) or time.monotonic() > deadline:
+            return seen
+        time.sleep(0.2)
+
+
 def main():
-    app = find_application("tintsmith")
-    if app is None:
-        print("FAIL tintsmith is not on the AT-SPI bus")
+    seen = controls_once_shown("tintsmith")
+    if seen is None:
+        print(f"FAIL tintsmith did not come onto the AT-SPI bus within {DEADLINE_SECONDS} s")
         return 1
-    seen = {(node.name, node.getRoleName()): node for node in walk(app)}
     status = 0
     for name, role in sorted(EXPECTED):
         if (name, role) in seen:

@@ -11,7 +11,7 @@ fi
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$tintsmith" &
 app=$!
-sleep 1
+# The client waits for the program to come onto the bus with its window.
 status=0
 /usr/bin/python3 "$(dirname "$0")/atspi_names.py" || status=$?
 kill "$app"

@@ -2,44 +2,103 @@
 # SPDX-License-Identifier: MIT
 
 # Sourced by the end-to-end scripts: a private X server (XSESSION_SCREEN, default
-# 1024x768) with a window manager,
-# torn down on exit.
+# 1024x768) with a window manager, torn down on exit, and the steps the scripts
+# share. Nothing here sleeps and hopes: every step waits for what it needs to
+# see, up to a deadline a loaded machine still meets, and then fails saying
+# what never came.
 set -euo pipefail
 # Without the tools there is nothing to test on: skip (77), saying what is missing.
 for tool in Xvfb openbox xdotool xclip xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+
+# Seconds any one wait may take.
+patience=30
+
+# Runs COMMAND until it succeeds; fails the test after SECONDS.
+# Usage: wait_until DESCRIPTION SECONDS COMMAND [ARGUMENTS...]
+wait_until() {
+    local what=$1 seconds=$2
+    local deadline=$((SECONDS + seconds))
+    shift 2
+    until "$@"; do
+        if ((SECONDS >= deadline)); then
+            echo "FAIL $what: not within $seconds s" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+
 session_dir=$(mktemp -d)
 cleanup_session() {
+    # The program first, so that it does not lose its X server under it.
+    kill "${app:-}" 2>/dev/null || true
     kill "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
     rm -rf "$session_dir"
 }
 trap cleanup_session EXIT
-exec 3>"$session_dir/display"
-Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x768}x24" -nolisten tcp >"$session_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$session_dir/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$session_dir/display")"
-unset QT_QPA_PLATFORM
-openbox >"$session_dir/wm.log" 2>&1 &
-wm_pid=$!
-# openbox names itself on the root window before it manages new windows; a
-# window mapped in between is never managed, so give it a moment more.
-for _ in $(seq 100); do xprop -root _OPENBOX_PID 2>/dev/null | grep -q = && break; sleep 0.05; done
-sleep 0.5
 
-# Waits for a top-level window with exactly this title and prints its id.
+# Xvfb writes its display number to the pipe once it takes connections.
+mkfifo "$session_dir/displayfd"
+Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x768}x24" -nolisten tcp \
+    3>"$session_dir/displayfd" >"$session_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! read -r -t "$patience" display <"$session_dir/displayfd"; then
+    echo "FAIL Xvfb gave no display within $patience s:" >&2
+    cat "$session_dir/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+# openbox runs its start-up command once it manages windows; one mapped
+# earlier might never be managed.
+openbox --startup "touch '$session_dir/wm-ready'" >"$session_dir/wm.log" 2>&1 &
+wm_pid=$!
+wait_until "openbox running" "$patience" test -e "$session_dir/wm-ready"
+
+# The visible windows titled exactly TITLE, one id a line.
+windows_titled() {
+    local pattern
+    pattern=$(printf '%s' "$1" | sed 's/[][\\.*^$+?(){}|]/\\&/g')
+    xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null
+}
+
+# Succeeds when the window is on the screen inside the window manager's frame.
+window_managed() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =
+}
+
+# Succeeds once the window manager has handed the focus to the window.
+window_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+# Succeeds once the window is off the screen, hidden or destroyed.
+window_gone() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+}
+
+# Waits for a top-level window with exactly this title, managed by the window
+# manager, and prints its id.
 wait_for_window() {
     local id
-    for _ in $(seq 200); do
-        for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-            [ "$(xdotool getwindowname "$id")" = "$1" ] && { echo "$id"; return; }
-        done
-        sleep 0.05
-    done
-    echo "no window titled $1" >&2
-    return 1
+    wait_until "a window titled $1" "$patience" windows_titled "$1" >/dev/null
+    id=$(windows_titled "$1" | head -n 1)
+    wait_until "window manager framing $1" "$patience" window_managed "$id"
+    echo "$id"
+}
+
+# Waits for the window manager to have made the window the active one.
+wait_for_active() {
+    wait_until "window $1 active" "$patience" window_active "$1"
+}
+
+# Asks the window manager to activate the window and waits until it has; keys
+# sent after this go to that window.
+activate() {
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_for_active "$1"
 }
 
 # Starts Tintsmith and waits for its main window; sets app (its pid) and win.
@@ -48,14 +107,15 @@ start_tintsmith() {
     # (an environment given before the call, such as QT_SCALE_FACTOR, reaches the program)
     app=$!
     win=$(wait_for_window "Tintsmith!")
-    sleep 0.3
+    wait_for_active "$win"
 }
 
 # Presses Alt+A on the main window and waits for the About window; sets about.
 open_about() {
-    xdotool windowactivate --sync "$win" key alt+a
+    activate "$win"
+    xdotool key alt+a
     about=$(wait_for_window "About!")
-    sleep 0.3
+    wait_for_active "$about"
 }
 
 # Where a window's client area is on the screen, and its size: "X,Y WxH".
@@ -64,16 +124,25 @@ client_geometry() {
         /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}'
 }
 
-# Clicks at a point of a window's client area, in logical pixels.
+# Clicks at a point of a window's client area, in logical pixels. The program
+# takes the click before any key or click sent after it.
 click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
-    sleep 0.15
 }
 
-# Selects all of the focused text box, copies it and prints the clipboard.
+clipboard_is_not() {
+    local text
+    text=$(xclip -o -selection clipboard 2>/dev/null) && [ "$text" != "$1" ]
+}
+
+# Selects all of the focused text box, copies it and prints the clipboard. The
+# clipboard holds a marker first, so that what is printed is the new copy,
+# never an earlier one.
 copy_focused_text() {
+    local marker="tintsmith test marker $RANDOM$RANDOM"
+    printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
     xdotool key ctrl+a ctrl+c
-    sleep 0.2
+    wait_until "the focused text copied" "$patience" clipboard_is_not "$marker"
     xclip -o -selection clipboard
 }
 
@@ -85,14 +154,37 @@ expect_equal() {
     printf 'ok   %s\n' "$1"
 }
 
+# Runs COMMAND until it prints EXPECTED, for an effect the program shows a
+# little later (an access key's animated press, a window closing); fails with
+# what it printed last.
+# Usage: expect_soon DESCRIPTION EXPECTED COMMAND [ARGUMENTS...]
+expect_soon() {
+    local what=$1 expected=$2 got
+    local deadline=$((SECONDS + patience))
+    shift 2
+    until got=$("$@") && [ "$got" = "$expected" ]; do
+        if ((SECONDS >= deadline)); then
+            printf 'FAIL %s: got [%s] for %s s, expected [%s]\n' "$what" "$got" "$patience" "$expected"
+            exit 1
+        fi
+        sleep 0.1
+    done
+    printf 'ok   %s\n' "$what"
+}
+
+# The focused text box's text, once it reads EXPECTED.
+expect_text() {
+    expect_soon "$1" "$2" copy_focused_text
+}
+
+process_gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
 # Waits for a process to end and checks that it ended well.
 expect_exit() {
     local status=0
-    for _ in $(seq 100); do kill -0 "$2" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$2" 2>/dev/null; then
-        echo "FAIL $1: still running"
-        exit 1
-    fi
+    wait_until "$1: the program ending" "$patience" process_gone "$2"
     wait "$2" || status=$?
     expect_equal "$1" "$status" 0
 }

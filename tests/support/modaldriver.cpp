@@ -6,42 +6,125 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 namespace modaldriver {
 
-std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action, int giveUpAfterMs)
+namespace {
+
+QString describe(const QWidget &window)
 {
-    auto ran = std::make_shared<bool>(false);
-    auto *poll = new QTimer;
-    poll->setInterval(1);
-    QDeadlineTimer deadline(giveUpAfterMs);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, ran, deadline, action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (deadline.hasExpired()) {
-            // No dialog came: stop, so as not to act on a later test's dialog.
-            poll->deleteLater();
-            poll->stop();
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(window.metaObject()->className()), window.windowTitle());
+}
+
+// Where the test armed a watch, for its failures to point at.
+struct Where {
+    const char *file;
+    int line;
+};
+
+// Fails the running test at the line that armed the watch, then hides every
+// modal window, innermost first, so that no event loop of theirs holds the
+// test up.
+void failAndCloseModals(const QString &message, const Where &armedAt)
+{
+    QTest::qFail(qPrintable(message), armedAt.file, armedAt.line);
+    while (QWidget *modal = QApplication::activeModalWidget())
+        modal->hide();
+}
+
+// Calls check every millisecond, from whichever event loop runs, until it
+// returns true.
+void poll(std::function<bool()> check)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, check = std::move(check)] {
+        if (!check())
             return;
-        }
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        // Keys go where the user's would only once the focus has moved in.
-        const bool focused = QTest::qWaitFor(
-            [dialog] { return QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()); });
-        if (QTest::qWaitForWindowActive(dialog) && focused)
-            action(dialog);
-        *ran = true;
-        // An action cut short by a failed check must not leave the test
-        // waiting forever in the dialog's event loop.
-        if (dialog->isVisible())
-            dialog->reject();
+        timer->stop();
+        timer->deleteLater();
     });
-    poll->start();
+    timer->start();
+}
+
+bool hasFocusInside(const QDialog &dialog)
+{
+    return QTest::qWaitFor(
+        [&dialog] { return QApplication::focusWidget() && dialog.isAncestorOf(QApplication::focusWidget()); },
+        patienceMs);
+}
+
+void act(QDialog &dialog, const std::function<void(QDialog *)> &action, bool &ran, const Where &armedAt)
+{
+    const QString name = describe(dialog);
+    // Keys go where the user's would only once the focus has moved in.
+    if (!QTest::qWaitForWindowActive(&dialog, patienceMs) || !hasFocusInside(dialog)) {
+        failAndCloseModals(name + QStringLiteral(" opened but never took the focus"), armedAt);
+        return;
+    }
+    // An action stuck in a dialog of its own that nothing closes must not
+    // leave the test waiting forever.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [&name, &armedAt] {
+        failAndCloseModals(name + QStringLiteral(": the action on it never finished"), armedAt);
+    });
+    stuck.start(patienceMs);
+    const QPointer<QDialog> open = &dialog;
+    action(&dialog);
+    stuck.stop();
+    ran = true;
+    if (!open || !open->isVisible())
+        return;
+    // An action cut short by a failed check leaves the dialog open: cancel it.
+    open->reject();
+    if (open->isVisible())
+        failAndCloseModals(name + QStringLiteral(" stays open after a cancel"), armedAt);
+}
+
+} // namespace
+
+std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action, int giveUpAfterMs, const char *file,
+                                     int line)
+{
+    const Where armedAt{file, line};
+    auto ran = std::make_shared<bool>(false);
+    const std::weak_ptr<bool> caller = ran;
+    const QDeadlineTimer deadline(giveUpAfterMs);
+    poll([caller, deadline, giveUpAfterMs, action = std::move(action), armedAt] {
+        const std::shared_ptr<bool> flag = caller.lock();
+        if (!flag)
+            return true; // the caller no longer waits: act on no later test's dialog
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            act(*dialog, action, *flag, armedAt);
+            return true;
+        }
+        if (deadline.hasExpired()) {
+            failAndCloseModals(QStringLiteral("no modal dialog opened within %1 ms").arg(giveUpAfterMs), armedAt);
+            return true;
+        }
+        return false;
+    });
     return ran;
+}
+
+std::shared_ptr<bool> closeAnyModalOpening(int withinMs)
+{
+    auto opened = std::make_shared<bool>(false);
+    const QDeadlineTimer deadline(withinMs);
+    poll([opened, deadline] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            *opened = true;
+            modal->hide();
+            return true;
+        }
+        return deadline.hasExpired();
+    });
+    return opened;
 }
 
 } // namespace modaldriver

@@ -10,10 +10,22 @@ class QDialog;
 
 namespace modaldriver {
 
-// Runs the action on the next modal dialog once it is open and exposed, from
-// inside the dialog's own event loop, and cancels the dialog if the action left
-// it open. Returns a flag that turns true when it ran. When no dialog opens in
-// time it gives up and the flag stays false.
-std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action, int giveUpAfterMs = 5000);
+// How long a dialog may take to open, to take the focus, or to be done with;
+// long enough for a loaded machine, while a working dialog needs a moment.
+inline constexpr int patienceMs = 30000;
+
+// Runs the action on the next modal dialog once it is open and has the focus,
+// from inside the dialog's own event loop, and cancels the dialog if the action
+// left it open. Returns a flag that turns true when the action ran. The watch
+// lasts while the caller holds the flag. A dialog that does not open in time,
+// never takes the focus, or stays open fails the test where the watch was
+// armed, and is closed so that the test goes on.
+[[nodiscard]] std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action,
+                                                   int giveUpAfterMs = patienceMs, const char *file = __builtin_FILE(),
+                                                   int line = __builtin_LINE());
+
+// For a check that nothing modal opens: closes any modal window that opens
+// within the time given. Returns a flag that turns true when one did.
+[[nodiscard]] std::shared_ptr<bool> closeAnyModalOpening(int withinMs);
 
 } // namespace modaldriver
