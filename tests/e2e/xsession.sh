@@ -32,8 +32,11 @@ wait_until() {
 
 session_dir=$(mktemp -d)
 cleanup_session() {
-    # The program first, so that it does not lose its X server under it.
-    kill "${app:-}" 2>/dev/null || true
+    # The program first, so that it does not lose its X server under it; only
+    # while it is a child still running, its pid not yet anyone else's.
+    if [ -n "${app:-}" ] && jobs -p | grep -qx "$app"; then
+        kill "$app" 2>/dev/null || true
+    fi
     kill "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
     rm -rf "$session_dir"
 }
@@ -79,14 +82,20 @@ window_gone() {
     ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
 }
 
+# Prints the id of a visible window titled exactly TITLE that the window
+# manager has framed; fails when there is none.
+framed_window_titled() {
+    local id
+    for id in $(windows_titled "$1"); do
+        window_managed "$id" && { echo "$id"; return; }
+    done
+    return 1
+}
+
 # Waits for a top-level window with exactly this title, managed by the window
 # manager, and prints its id.
 wait_for_window() {
-    local id
-    wait_until "a window titled $1" "$patience" windows_titled "$1" >/dev/null
-    id=$(windows_titled "$1" | head -n 1)
-    wait_until "window manager framing $1" "$patience" window_managed "$id"
-    echo "$id"
+    wait_until "a window titled $1 framed by the window manager" "$patience" framed_window_titled "$1"
 }
 
 # Waits for the window manager to have made the window the active one.
