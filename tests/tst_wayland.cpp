@@ -4,6 +4,7 @@
 #include "eventloop.h"
 #include "form1.h"
 #include "mainwindowfixture.h"
+#include "patience.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -40,12 +41,12 @@ void WaylandTest::bothWindowsOpenAtTheirSizesAndCloseCleanly()
     MainWindowFixture main;
     main.create();
     main.window->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.window));
+    QVERIFY(QTest::qWaitForWindowExposed(main.window, patienceMs));
     QCOMPARE(main.window->windowHandle()->size(), QSize(379, 407));
 
     QPointer<Form1> about = main.clickAbout();
     QVERIFY(about);
-    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QVERIFY(QTest::qWaitForWindowExposed(about, patienceMs));
     QCOMPARE(about->windowHandle()->size(), QSize(444, 258));
 
     QTimer::singleShot(0, this, [&] {
@@ -62,7 +63,7 @@ void WaylandTest::bothWindowsOpenAtTheirSizesAndCloseCleanly()
     const QString log = qEnvironmentVariable("TINTSMITH_COMPOSITOR_LOG");
     if (!log.isEmpty())
         QTRY_VERIFY2_WITH_TIMEOUT(toplevelsDestroyed(log) >= 2, "the compositor never read both windows' destroy",
-                                  30000);
+                                  patienceMs);
 }
 
 QTEST_MAIN(WaylandTest)

@@ -10,7 +10,10 @@ int runEventLoop(int timeoutMs)
 {
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    QObject::connect(&guard, &QTimer::timeout, [timeoutMs] {
+        qWarning("The program did not end by itself within %d ms", timeoutMs);
+        QCoreApplication::exit(1);
+    });
     guard.start(timeoutMs);
     return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "patience.h"
+
 // Runs the application's event loop as main() does, until the program quits
 // by itself, and returns its exit code; gives up with 1 after the timeout.
-int runEventLoop(int timeoutMs = 5000);
+int runEventLoop(int timeoutMs = patienceMs);

@@ -3,6 +3,8 @@
 
 #include "mainwindowfixture.h"
 
+#include "patience.h"
+
 namespace {
 
 constexpr std::array channelBars{"hsbRed", "hsbGreen", "hsbBlue"};
@@ -21,7 +23,7 @@ QString describe(const QList<Seen> &seen)
 bool MainWindowFixture::show()
 {
     window->Show();
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window, patienceMs);
 }
 
 ColourValueType MainWindowFixture::mix() const

@@ -3,16 +3,14 @@
 
 #pragma once
 
+#include "patience.h"
+
 #include <functional>
 #include <memory>
 
 class QDialog;
 
 namespace modaldriver {
-
-// How long a dialog may take to open, to take the focus, or to be done with;
-// long enough for a loaded machine, while a working dialog needs a moment.
-inline constexpr int patienceMs = 30000;
 
 // Runs the action on the next modal dialog once it is open and has the focus,
 // from inside the dialog's own event loop, and cancels the dialog if the action
