@@ -4,12 +4,26 @@
 # Start-up of Tintsmith against the floor (a bare Qt window with the same
 # controls), under a private Xvfb: time from exec to the X server's MapNotify,
 # resident memory a second after, and instructions to the first paint.
-# Usage: bench/startup.sh [RUNS] [BUILD-DIR]     (default 15 runs, build/)
+# A second build folder, built another way (say with -Wl,-z,now), puts its
+# Tintsmith in the same runs, named after the folder.
+# Usage: bench/startup.sh [RUNS] [BUILD-DIR] [SECOND-BUILD-DIR]
+#        (default 15 runs, build/, no second)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 build=${2:-build}
+second=${3:-}
 mapwatch=$build/bench/mapwatch
+
+programs=(tintsmith floor)
+declare -A binary=([tintsmith]=$build/app/tintsmith [floor]=$build/bench/floor)
+declare -A firstpaint=([tintsmith]=$build/bench/tintsmith_firstpaint [floor]=$build/bench/floor_firstpaint)
+if [ -n "$second" ]; then
+    name=$(basename "$second")
+    programs+=("$name")
+    binary[$name]=$second/app/tintsmith
+    firstpaint[$name]=$second/bench/tintsmith_firstpaint
+fi
 
 session=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$session"' EXIT
@@ -21,20 +35,17 @@ for _ in $(seq 100); do [ -s "$session/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$session/display")"
 unset QT_QPA_PLATFORM
 
-measure() { "$mapwatch" "$1" | tee -a "$session/$2"; }
+measure() { "$mapwatch" "${binary[$1]}" | tee -a "$session/$2"; }
 
 echo "warm-up"
-measure "$build/app/tintsmith" warmup >/dev/null
-measure "$build/bench/floor" warmup >/dev/null
+for program in "${programs[@]}"; do measure "$program" warmup >/dev/null; done
+count=${#programs[@]}
 for run in $(seq "$runs"); do
-    # Alternate which goes first, so neither always meets a warmer cache.
-    if ((run % 2)); then
-        measure "$build/app/tintsmith" tintsmith >/dev/null
-        measure "$build/bench/floor" floor >/dev/null
-    else
-        measure "$build/bench/floor" floor >/dev/null
-        measure "$build/app/tintsmith" tintsmith >/dev/null
-    fi
+    # Each run starts with another program, so none always meets a warmer cache.
+    for ((i = 0; i < count; i++)); do
+        program=${programs[(run + i) % count]}
+        measure "$program" "$program" >/dev/null
+    done
 done
 
 field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p" "$session/$2"; }
@@ -42,19 +53,20 @@ summary() {
     sort -g | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2;
         printf "median %8.2f  min %8.2f  max %8.2f", m, v[1], v[NR]}'
 }
+ratio() { paste <(field map_ms "$1") <(field map_ms "$2") | awk '{print $1 / $2}' | summary; }
 echo
 echo "$runs runs each, exec to MapNotify (ms), VmRSS and VmHWM one second after mapping (KiB):"
-for program in tintsmith floor; do
-    printf "%-10s map ms   %s\n" "$program" "$(field map_ms "$program" | summary)"
-    printf "%-10s VmRSS    %s\n" "$program" "$(field rss_kib "$program" | summary)"
-    printf "%-10s VmHWM    %s\n" "$program" "$(field hwm_kib "$program" | summary)"
+for program in "${programs[@]}"; do
+    printf "%-14s map ms    %s\n" "$program" "$(field map_ms "$program" | summary)"
+    printf "%-14s VmRSS     %s\n" "$program" "$(field rss_kib "$program" | summary)"
+    printf "%-14s VmHWM     %s\n" "$program" "$(field hwm_kib "$program" | summary)"
 done
-printf "%-10s map ratio %s\n" "pairs" "$(paste <(field map_ms tintsmith) <(field map_ms floor) |
-    awk '{print $1 / $2}' | summary)"
+printf "%-14s map ratio %s\n" "pairs" "$(ratio tintsmith floor)"
+[ -z "$second" ] || printf "%-14s map ratio %s   (%s / tintsmith)\n" "pairs" "$(ratio "$name" tintsmith)" "$name"
 
 echo
 echo "instructions from start to the first paint (valgrind --tool=callgrind):"
-for program in tintsmith_firstpaint floor_firstpaint; do
-    valgrind --tool=callgrind --callgrind-out-file="$session/$program.out" "$build/bench/$program" >/dev/null 2>&1
-    printf "%-22s %'d\n" "$program" "$(sed -n 's/^summary: //p' "$session/$program.out")"
+for program in "${programs[@]}"; do
+    valgrind --tool=callgrind --callgrind-out-file="$session/$program.out" "${firstpaint[$program]}" >/dev/null 2>&1
+    printf "%-26s %'d\n" "${program}_firstpaint" "$(sed -n 's/^summary: //p' "$session/$program.out")"
 done

@@ -1,41 +1,73 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
-# The desktop files validate; the Debian package carries every file where it
-# belongs and depends on what dpkg-shlibdeps found; installed, it runs.
-# Usage: tests/package-checks.sh [BUILD-DIR]
+# The Debian package passes lintian, carries every file where it belongs, its
+# desktop files validate, depends on what dpkg-shlibdeps found, names the
+# version the changelog names and repeats bit for bit from two clean builds;
+# unpacked, its program runs. Nothing is installed on the machine.
+# Usage: tests/package-checks.sh [BUILD-DIR]     (a folder configured by setup.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 app_id=org.example.Tintsmith
 
-desktop-file-validate "resources/$app_id.desktop"
-appstreamcli validate --no-net "resources/$app_id.metainfo.xml"
+for tool in desktop-file-validate appstreamcli lintian dpkg-deb dpkg-parsechangelog cpack; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 
-(cd "$build" && rm -f tintsmith_*.deb && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/tintsmith_*.deb)
+# Every time stamp in the package is this one: the last commit's, or the
+# changelog's outside a git checkout.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || dpkg-parsechangelog -l CHANGELOG -S Timestamp)
+fi
+export SOURCE_DATE_EPOCH
+
+make_package() { (cd "$1" && rm -f tintsmith_*.deb && cpack -G DEB >/dev/null) && ls "$1"/tintsmith_*.deb; }
+deb=$(make_package "$build")
+
+# Errors and warnings fail; what lintian says beyond them is shown.
+lintian -EvIL +pedantic --fail-on error,warning "$deb" 2> >(grep -v "running with root privileges" >&2)
+echo "lintian: no error, no warning"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
     grep -q "$library" <<<"$depends" || { echo "FAIL: $library missing from Depends"; exit 1; }
 done
+version=$(dpkg-deb -f "$deb" Version)
+changelog_version=$(dpkg-parsechangelog -l CHANGELOG -S Version)
+[ "$version" = "$changelog_version" ] ||
+    { echo "FAIL: the package is version $version, CHANGELOG's last entry $changelog_version"; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-dpkg-deb -x "$deb" "$scratch"
+tree=$scratch/tree
+dpkg-deb -x "$deb" "$tree"
 for file in usr/bin/tintsmith "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
     "usr/share/icons/hicolor/16x16/apps/$app_id.png" "usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
-    [ -s "$scratch/$file" ] || { echo "FAIL: $file not in the package"; exit 1; }
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg" usr/share/man/man1/tintsmith.1.gz \
+    usr/share/doc/tintsmith/copyright usr/share/doc/tintsmith/changelog.gz; do
+    [ -s "$tree/$file" ] || { echo "FAIL: $file not in the package"; exit 1; }
 done
-[ -x "$scratch/usr/bin/tintsmith" ] || { echo "FAIL: tintsmith not executable"; exit 1; }
-echo "package: every file in place"
+[ -x "$tree/usr/bin/tintsmith" ] || { echo "FAIL: tintsmith not executable"; exit 1; }
+desktop-file-validate "$tree/usr/share/applications/$app_id.desktop"
+appstreamcli validate --pedantic --no-net "$tree/usr/share/metainfo/$app_id.metainfo.xml"
+echo "package: every file in place, version $version"
 
-# Installed the way a user installs it, the program works; then it goes again.
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$(realpath "$deb")" >/dev/null
-status=0
-bash tests/e2e/main_window.sh /usr/bin/tintsmith || status=$?
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tintsmith >/dev/null
-exit $status
+# Two clean builds of this source, in folders of different names, with the
+# build's own build type: the same package to the last bit.
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+for copy in one two; do
+    cmake -S . -B "$scratch/$copy" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$scratch/$copy" >/dev/null
+    make_package "$scratch/$copy" >/dev/null
+done
+sums=$(cd "$scratch" && sha256sum one/tintsmith_*.deb two/tintsmith_*.deb)
+echo "$sums"
+[ "$(awk '{print $1}' <<<"$sums" | sort -u | wc -l)" -eq 1 ] ||
+    { echo "FAIL: two builds of one source give different packages (diffoscope shows where)"; exit 1; }
+echo "package: reproducible (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+
+# The unpacked program, on the system's Qt and its plugins, works as a user
+# would use it.
+bash tests/e2e/main_window.sh "$tree/usr/bin/tintsmith"
