@@ -106,7 +106,7 @@ wait_for_active() {
 # Asks the window manager to activate the window and waits until it has; keys
 # sent after this go to that window.
 activate() {
-    xdotool windowactivate "$1" 2>/dev/null
+    xdotool windowactivate "$1" 2>/dev/null || true # the wait says when it did not work
     wait_for_active "$1"
 }
 
