@@ -5,13 +5,32 @@
 #include "form1.h"
 #include "form1layout.h"
 #include "mainwindowfixture.h"
+#include "modaldriver.h"
+#include "scrollbardriver.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
+
+namespace {
+
+// A click that takes the user's way in, through the window system, where a
+// modal dialog blocks it; QTest's widget overloads hand it to the widget
+// directly, past any modality.
+void clickThroughWindow(QWidget *widget, QPoint at = {})
+{
+    QWidget *window = widget->window();
+    if (at.isNull())
+        at = widget->rect().center();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, at));
+}
+
+} // namespace
 
 class AboutTest : public QObject {
     Q_OBJECT
@@ -21,6 +40,9 @@ private slots:
     void cleanup();
 
     void aboutTwiceLeavesOneRaised();
+    void aboutComesBackFromMinimized_data();
+    void aboutComesBackFromMinimized();
+    void aboutStaysUsableWhileTheChooserIsOpen();
     void afterClosingAboutCreatesItAfresh();
     void aboutRightAfterCloseIsANewWindow();
     void bothWindowsTakeInput();
@@ -70,6 +92,68 @@ void AboutTest::aboutTwiceLeavesOneRaised()
     QCOMPARE(second, first);
     QCOMPARE(MainWindowFixture::aboutWindows().size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), first);
+}
+
+void AboutTest::aboutComesBackFromMinimized_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("About clicked") << false;
+    QTest::newRow("Alt+A") << true;
+}
+
+void AboutTest::aboutComesBackFromMinimized()
+{
+    QFETCH(bool, byKey);
+    Form1 *about = openAbout();
+    QVERIFY(about);
+    about->showMinimized();
+    QTRY_VERIFY(about->windowHandle()->windowState() == Qt::WindowMinimized);
+    main.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main.window));
+
+    if (byKey)
+        QTest::keyClick(main.window, Qt::Key_A, Qt::AltModifier);
+    else
+        QTest::mouseClick(main.button("Command3"), Qt::LeftButton);
+
+    // In front: the active window (the stacking itself is checked on a real X server).
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QCOMPARE(MainWindowFixture::aboutWindows(), QList<Form1 *>{about});
+    QCOMPARE(about->windowState(), Qt::WindowNoState);
+    QCOMPARE(about->windowHandle()->windowState(), Qt::WindowNoState);
+    QVERIFY(about->windowHandle()->isExposed());
+}
+
+void AboutTest::aboutStaysUsableWhileTheChooserIsOpen()
+{
+    QPointer<Form1> about = openAbout();
+    QVERIFY(about);
+    ScrollBar *red = main.bar("hsbRed");
+    const QPoint redArrow = scrollbardriver::centreOf(red, QStyle::SC_ScrollBarAddLine);
+    const QStringList before = main.visibleState();
+    QStringList afterClicksOnMain;
+    bool chooserOpenAfterAboutClosed = false;
+
+    const auto ran = modaldriver::whenModalOpens([&](QDialog *dialog) {
+        clickThroughWindow(red, redArrow);
+        clickThroughWindow(main.button("Command1"));
+        afterClicksOnMain = main.visibleState();
+        clickThroughWindow(about->findChild<QPushButton *>(QStringLiteral("Command1")));
+        QTRY_VERIFY(MainWindowFixture::aboutWindows().isEmpty());
+        chooserOpenAfterAboutClosed = dialog->isVisible();
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
+    QVERIFY(*ran);
+    QCOMPARE(afterClicksOnMain, before);
+    QVERIFY(chooserOpenAfterAboutClosed);
+    QTRY_VERIFY(about.isNull());
+
+    // The same clicks reach the main window once the chooser has gone.
+    clickThroughWindow(red, redArrow);
+    clickThroughWindow(main.button("Command1"));
+    QCOMPARE(red->value(), 1);
+    QCOMPARE(main.text("Text7"), QStringLiteral("010000"));
 }
 
 void AboutTest::afterClosingAboutCreatesItAfresh()
