@@ -12,14 +12,24 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <numeric>
 #include <random>
+#include <thread>
 
 // Random real user actions on the windows, checked after every one against a
 // small model of what the windows must show. A failure names the seed and the
-// action number: the same seed replays the same actions.
+// action number: the same seed replays the same actions. An action that does not
+// finish in time ends the run with the same names.
 
 namespace {
 
@@ -60,29 +70,103 @@ enum class Action {
     ShowMeCodeAccessKey,
     PaletteChoice,
     OpenAbout,
+    RestoreAbout,
     CloseAbout,
+    CloseAboutUnderChooser,
     CloseMain,
     ActivateWindow,
 };
 
+struct ActionKind {
+    Action action;
+    const char *name;
+    int weight;
+};
+
 // How often each action comes, out of the sum. Access keys that press a
 // button cost a tenth of a second each (Qt animates the press), so they are rare.
-constexpr std::array<std::pair<Action, int>, 14> weights{{
-    {Action::ArrowClick, 200},
-    {Action::TroughClick, 120},
-    {Action::ThumbDrag, 60},
-    {Action::KeyOnFocus, 200},
-    {Action::BarAccessKey, 60},
-    {Action::TabKey, 40},
-    {Action::TypeIntoSwatch, 30},
-    {Action::ShowMeCodeClick, 60},
-    {Action::ShowMeCodeAccessKey, 2},
-    {Action::PaletteChoice, 40},
-    {Action::OpenAbout, 20},
-    {Action::CloseAbout, 20},
-    {Action::CloseMain, 4},
-    {Action::ActivateWindow, 20},
+constexpr std::array<ActionKind, 16> actionKinds{{
+    {Action::ArrowClick, "arrow click", 200},
+    {Action::TroughClick, "trough click", 120},
+    {Action::ThumbDrag, "thumb drag", 60},
+    {Action::KeyOnFocus, "key on the focus", 200},
+    {Action::BarAccessKey, "bar access key", 60},
+    {Action::TabKey, "tab key", 40},
+    {Action::TypeIntoSwatch, "typing into the swatch", 30},
+    {Action::ShowMeCodeClick, "SHOW ME CODE click", 60},
+    {Action::ShowMeCodeAccessKey, "SHOW ME CODE access key", 2},
+    {Action::PaletteChoice, "palette choice", 40},
+    {Action::OpenAbout, "open About", 20},
+    {Action::RestoreAbout, "About minimized and pressed again", 10},
+    {Action::CloseAbout, "close About", 20},
+    {Action::CloseAboutUnderChooser, "close About while the chooser is open", 10},
+    {Action::CloseMain, "close main window", 4},
+    {Action::ActivateWindow, "activate a window", 20},
 }};
+
+constexpr int totalWeight = std::accumulate(actionKinds.begin(), actionKinds.end(), 0,
+                                            [](int sum, const ActionKind &kind) { return sum + kind.weight; });
+
+// Ends the process when an action has not finished by its deadline, naming it.
+// A thread of its own, so that it fires wherever the action is stuck: in a
+// dialog's event loop, in a wait, or in code that takes no events at all.
+class ActionDeadline {
+public:
+    explicit ActionDeadline(std::chrono::seconds limit) : limit(limit) {}
+
+    // Starts the clock again for the next action, which what names.
+    void start(std::string what)
+    {
+        {
+            std::scoped_lock lock(mutex);
+            current = std::move(what);
+            due = std::chrono::steady_clock::now() + limit;
+            ++started;
+        }
+        wake.notify_one();
+    }
+
+private:
+    void watch(const std::stop_token &stop)
+    {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, stop, [this] { return started > 0; });
+        while (!stop.stop_requested()) {
+            const unsigned long watched = started;
+            const auto until = due;
+            // start(), on the test's own thread, moves started on.
+            // cppcheck-suppress knownConditionTrueFalse
+            if (wake.wait_until(lock, stop, until, [this, watched] { return started != watched; }))
+                continue;
+            if (stop.stop_requested())
+                return;
+            std::fprintf(stderr, "FAIL!  : %s: did not finish within %lld s\n", current.c_str(),
+                         static_cast<long long>(limit.count()));
+            std::fflush(nullptr);
+            std::_Exit(EXIT_FAILURE);
+        }
+    }
+
+    const std::chrono::seconds limit;
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::string current;
+    std::chrono::steady_clock::time_point due;
+    unsigned long started = 0;
+    std::jthread watcher{[this](const std::stop_token &stop) { watch(stop); }}; // last: the others exist when it runs
+};
+
+// Generous for a loaded machine: an action takes milliseconds, and the waits
+// inside one give up after a few seconds.
+constexpr std::chrono::seconds actionDeadline{20};
+
+// A click that reaches the widget the way the user's does, through its window,
+// so that a window blocked by a modal dialog does not take it.
+void clickThroughWindow(QWidget *widget, QPoint at)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
 
 class Driver : public QObject {
 public:
@@ -112,16 +196,19 @@ private:
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
     bool chance(int percent) { return pick(100) < percent; }
-    Action pickAction();
+    const ActionKind &pickAction();
 
     QString barClick(bool inTrough);
     QString thumbDrag();
     QString keyOnFocus();
     QString typeIntoSwatch();
     QString pressButton(const char *name, bool byAccessKey);
-    QString paletteChoice(bool byAccessKey);
+    void pressByAccessKey(const char *name, Qt::Key key);
+    QString paletteChoice(bool byAccessKey, const std::function<void()> &meanwhile = {});
     QString openAbout(bool byAccessKey);
+    QString restoreAbout();
     QString closeAbout();
+    QString closeAboutUnderChooser();
     QString closeMain();
     void activateMain();
     void closed(bool mainWindow);
@@ -135,6 +222,7 @@ private:
     QPointer<Form1> about;
     int lastWindowClosedSeen = 0;
     QString stuck;
+    ActionDeadline deadline{actionDeadline};
 };
 
 void Driver::startProgram()
@@ -146,18 +234,15 @@ void Driver::startProgram()
     model.lastWindowClosedCount = endedSoFar;
 }
 
-Action Driver::pickAction()
+const ActionKind &Driver::pickAction()
 {
-    int total = 0;
-    for (const auto &[action, weight] : weights)
-        total += weight;
-    int at = pick(total);
-    for (const auto &[action, weight] : weights) {
-        if (at < weight)
-            return action;
-        at -= weight;
+    int at = pick(totalWeight);
+    for (const ActionKind &kind : actionKinds) {
+        if (at < kind.weight)
+            return kind;
+        at -= kind.weight;
     }
-    return Action::ArrowClick;
+    return actionKinds.front();
 }
 
 void Driver::step()
@@ -167,10 +252,12 @@ void Driver::step()
         return;
     }
     ++actionNumber;
+    const ActionKind &kind = pickAction();
+    deadline.start(QStringLiteral("seed %1, action %2 (%3)").arg(seed).arg(actionNumber).arg(kind.name).toStdString());
     // With both windows gone the program has ended; the next user starts it again.
     if (!model.mainOpen && !model.aboutOpen)
         startProgram();
-    const QString what = perform(pickAction());
+    const QString what = perform(kind.action);
     QCoreApplication::sendPostedEvents();
     const QString wrong = check();
     if (!wrong.isEmpty()) {
@@ -217,8 +304,12 @@ QString Driver::perform(Action action)
         return mainOpen ? paletteChoice(chance(5)) : QString();
     case Action::OpenAbout:
         return mainOpen ? openAbout(chance(5)) : QString();
+    case Action::RestoreAbout:
+        return mainOpen && model.aboutOpen ? restoreAbout() : QString();
     case Action::CloseAbout:
         return model.aboutOpen ? closeAbout() : QString();
+    case Action::CloseAboutUnderChooser:
+        return mainOpen && model.aboutOpen ? closeAboutUnderChooser() : QString();
     case Action::CloseMain:
         return mainOpen ? closeMain() : QString();
     case Action::ActivateWindow:
@@ -333,9 +424,7 @@ QString Driver::pressButton(const char *name, bool byAccessKey)
     if (button == QStringLiteral("cmdClose"))
         return closeMain();
     if (byAccessKey) {
-        activateMain();
-        QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(150); // the press is animated
+        pressByAccessKey(name, Qt::Key_S);
     } else {
         QTest::mouseClick(main.button(name), Qt::LeftButton);
     }
@@ -345,12 +434,26 @@ QString Driver::pressButton(const char *name, bool byAccessKey)
     return QStringLiteral("SHOW ME CODE");
 }
 
-QString Driver::paletteChoice(bool byAccessKey)
+void Driver::pressByAccessKey(const char *name, Qt::Key key)
+{
+    activateMain();
+    // The press is animated: the click comes a tenth of a second later, or
+    // later still on a loaded machine.
+    QSignalSpy clicked(main.button(name), &QAbstractButton::clicked);
+    QTest::keyClick(main.window, key, Qt::AltModifier);
+    if (!QTest::qWaitFor([&clicked] { return !clicked.isEmpty(); }))
+        stuck = QStringLiteral("Alt+%1 did not press %2").arg(QChar(key)).arg(name);
+}
+
+// Meanwhile runs inside the open dialog, before the user picks.
+QString Driver::paletteChoice(bool byAccessKey, const std::function<void()> &meanwhile)
 {
     const int how = pick(6);
     const auto &row = paletteTable[static_cast<std::size_t>(pick(static_cast<int>(paletteTable.size())))];
     std::optional<ColourValueType> chosen;
     const auto ran = modaldriver::whenModalOpens([&](QDialog *dialog) {
+        if (meanwhile)
+            meanwhile();
         auto *swatch = dialog->findChild<PaletteSwatch *>(
             QStringLiteral("swatch ") +
             QString::fromStdString(HtmlCode(HexPair(row.red), HexPair(row.green), HexPair(row.blue))));
@@ -388,14 +491,12 @@ QString Driver::paletteChoice(bool byAccessKey)
             dialog->windowHandle()->close();
         }
     });
-    if (byAccessKey) {
-        activateMain();
-        QTest::keyClick(main.window, Qt::Key_P, Qt::AltModifier);
-        if (!QTest::qWaitFor([&] { return *ran && !QApplication::activeModalWidget(); }))
-            stuck = QStringLiteral("the colour dialog did not open and close");
-    } else {
+    if (byAccessKey)
+        pressByAccessKey("Command2", Qt::Key_P);
+    else
         QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
-    }
+    if (!*ran)
+        stuck = QStringLiteral("the colour dialog did not open");
     if (chosen) {
         model.chooserColour = *chosen;
         const Channels channels = ChannelsOf(*chosen);
@@ -407,16 +508,26 @@ QString Driver::paletteChoice(bool byAccessKey)
 
 QString Driver::openAbout(bool byAccessKey)
 {
-    if (byAccessKey) {
-        activateMain();
-        QTest::keyClick(main.window, Qt::Key_A, Qt::AltModifier);
-        QTest::qWait(150);
-    } else {
+    if (byAccessKey)
+        pressByAccessKey("Command3", Qt::Key_A);
+    else
         main.clickAbout();
-    }
     about = MainWindowFixture::aboutWindows().value(0);
     model.aboutOpen = true;
+    // Shown and brought to the front, whether it was new, behind or minimized.
+    if (about && !QTest::qWaitForWindowActive(about))
+        stuck = QStringLiteral("About did not come to the front");
     return QStringLiteral("open About");
+}
+
+QString Driver::restoreAbout()
+{
+    // As the window manager does it: About has no minimize button of its own.
+    about->windowHandle()->showMinimized();
+    if (!QTest::qWaitFor([this] { return about->isMinimized(); }))
+        stuck = QStringLiteral("About would not minimize");
+    activateMain();
+    return QStringLiteral("minimize About, then ") + openAbout(chance(10));
 }
 
 QString Driver::closeAbout()
@@ -439,6 +550,27 @@ QString Driver::closeAbout()
     }
     closed(false);
     return QStringLiteral("close About, way %1").arg(how);
+}
+
+QString Driver::closeAboutUnderChooser()
+{
+    const int bar = pick(3);
+    const QString what = paletteChoice(false, [this, bar] {
+        // The chooser blocks the main window only.
+        const QStringList before = main.visibleState();
+        ScrollBar *scrollBar = main.bar(barNames[bar]);
+        clickThroughWindow(scrollBar, scrollbardriver::centreOf(scrollBar, QStyle::SC_ScrollBarAddLine));
+        // The click changes what the window shows only if the window takes it.
+        // cppcheck-suppress knownConditionTrueFalse
+        if (main.visibleState() != before)
+            stuck = QStringLiteral("the main window took a click while the chooser was open");
+        auto *close = about->findChild<QPushButton *>(QStringLiteral("Command1"));
+        clickThroughWindow(close, close->rect().center());
+        if (!MainWindowFixture::aboutWindows().isEmpty())
+            stuck = QStringLiteral("About did not close while the chooser was open");
+    });
+    closed(false);
+    return QStringLiteral("close About under the chooser, ") + what;
 }
 
 QString Driver::closeMain()
@@ -471,6 +603,8 @@ QString Driver::check() const
     const qsizetype aboutWindows = MainWindowFixture::aboutWindows().size();
     if (aboutWindows != (model.aboutOpen ? 1 : 0))
         return QStringLiteral("%1 About windows open").arg(aboutWindows);
+    if (model.aboutOpen && MainWindowFixture::aboutWindows().front()->isMinimized())
+        return QStringLiteral("About is minimized");
     if (main.window.isNull() != !model.mainOpen)
         return model.mainOpen ? QStringLiteral("main window gone") : QStringLiteral("main window not destroyed");
     if (!model.mainOpen)
@@ -506,7 +640,9 @@ private slots:
 void RandomUseTest::randomUse_data()
 {
     QTest::addColumn<unsigned>("seed");
-    for (unsigned seed = 1; seed <= 8; ++seed)
+    // A soak asks for many more seeds than a plain run needs.
+    const int seeds = qEnvironmentVariableIntValue("TINTSMITH_RANDOM_SEEDS");
+    for (unsigned seed = 1; seed <= static_cast<unsigned>(seeds > 0 ? seeds : 8); ++seed)
         QTest::addRow("seed-%u", seed) << seed;
 }
 
