@@ -7,6 +7,7 @@
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "scrollbardriver.h"
+#include "windowclick.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -16,21 +17,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
-
-namespace {
-
-// A click that takes the user's way in, through the window system, where a
-// modal dialog blocks it; QTest's widget overloads hand it to the widget
-// directly, past any modality.
-void clickThroughWindow(QWidget *widget, QPoint at = {})
-{
-    QWidget *window = widget->window();
-    if (at.isNull())
-        at = widget->rect().center();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, at));
-}
-
-} // namespace
 
 class AboutTest : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "paletteswatch.h"
 #include "palettetable.h"
 #include "scrollbardriver.h"
+#include "windowclick.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -159,14 +160,6 @@ private:
 // Generous for a loaded machine: an action takes milliseconds, and the waits
 // inside one give up after a few seconds.
 constexpr std::chrono::seconds actionDeadline{20};
-
-// A click that reaches the widget the way the user's does, through its window,
-// so that a window blocked by a modal dialog does not take it.
-void clickThroughWindow(QWidget *widget, QPoint at)
-{
-    QWidget *window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
-}
 
 class Driver : public QObject {
 public:
