@@ -5,13 +5,15 @@
 
 #include <QApplication>
 
+#include <array>
+
 int main(int /*argc*/, char *argv[])
 {
     // Tintsmith takes no command line: Qt sees the program's name alone, so
     // its own options (-reverse, -style, -qwindowtitle...) change nothing.
     int qtArgc = 1;
-    char *qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
+    std::array<char *, 2> qtArgv{argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv.data());
 
     auto *window = new frmScrollBars;
     // The main window's icon is the program's too.

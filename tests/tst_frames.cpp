@@ -56,7 +56,7 @@ bool isBlendOf(QRgb pixel, QRgb a, QRgb b)
 QPalette paletteNamed(const QString &name)
 {
     if (name == QLatin1String("dark"))
-        return QPalette(QColor(53, 53, 53), QColor(53, 53, 53));
+        return {QColor(53, 53, 53), QColor(53, 53, 53)};
     if (name == QLatin1String("adwaita")) {
         // The colours GNOME's light theme hands to Qt programs.
         QPalette adwaita(QColor(0xf6, 0xf5, 0xf4), QColor(0xf6, 0xf5, 0xf4));
@@ -79,6 +79,7 @@ public:
     }
 
     struct Border {
+        // cppcheck-suppress unusedStructMember ; read through std::optional, which cppcheck does not follow
         int row;
         QRgb colour;
     };
@@ -169,17 +170,17 @@ public:
 
     std::optional<std::pair<int, int>> inkRows(const QRect &rect) const
     {
-        std::optional<std::pair<int, int>> rows;
+        std::optional<std::pair<int, int>> span;
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             for (int x = rect.left(); x <= rect.right(); ++x) {
                 if (!covered(x, y) && isInk(image.pixel(x, y), palette)) {
                     const int row = y - area.top();
-                    rows = rows ? std::pair(rows->first, row) : std::pair(row, row);
+                    span = span ? std::pair(span->first, row) : std::pair(row, row);
                     break;
                 }
             }
         }
-        return rows;
+        return span;
     }
 
 private:
