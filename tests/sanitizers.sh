@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-sanitize -G Ninja -DTINTSMITH_SANITIZE=ON -DTINTSMITH_RANDOM_ACTIONS=2000
-cmake --build build-sanitize
+# Only what the suite runs: the benchmarks are built and run in the plain build.
+cmake --build build-sanitize --target app/all tests/all
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
