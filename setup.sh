@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
-# Installs what Tintsmith needs on Debian 12 (only what is missing) and builds
-# it, then starts it ("run": what building and running need) or runs the whole
-# test suite ("test": the test tools as well, and the tests built).
-# TINTSMITH_WARNINGS_AS_ERRORS=ON makes compiler warnings errors, as in CI.
+# Installs what Tintsmith needs on Debian 12 or 13 (only what is missing) and
+# builds it, then starts it ("run": what building and running need) or runs
+# the whole test suite ("test": the test tools as well, and the tests built).
+# TINTSMITH_PRESET names the configuration of the test build (CMakePresets.json):
+# dev by default, ci in CI, where warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,8 +19,8 @@ test_packages=(
 
 mode=${1:-run}
 case "$mode" in
-run) packages=("${run_packages[@]}") testing=OFF ;;
-test) packages=("${run_packages[@]}" "${test_packages[@]}") testing=ON ;;
+run) packages=("${run_packages[@]}") preset=default ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") preset=${TINTSMITH_PRESET:-dev} ;;
 *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 
@@ -48,9 +49,8 @@ fi
 
 # One build folder for both: switching between them reconfigures it, and what
 # is already built stays built.
-cmake -S . -B build -G Ninja -DBUILD_TESTING="$testing" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR="${TINTSMITH_WARNINGS_AS_ERRORS:-OFF}"
-cmake --build build
+cmake --preset "$preset"
+cmake --build --preset "$preset"
 
 case "$mode" in
 run) exec build/app/tintsmith ;;

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
 
-# A Debian package: cpack -G DEB in the build folder. Its library dependencies
+# A Debian package: cmake --build BUILD --target deb. Its library dependencies
 # come from dpkg-shlibdeps; the X platform plugin and the font Qt cannot see
 # as libraries are named here, and the Wayland platform is recommended.
 # With SOURCE_DATE_EPOCH set, every time stamp in it is that one, so two
@@ -32,48 +32,13 @@ install(CODE "
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:tintsmith>\"
             COMMAND_ERROR_IS_FATAL ANY)
     endif()")
+# The folders the package creates are drwxr-xr-x whatever the builder's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
 
-# The program resolves every symbol at start, so its GOT can be made read-only
-# (full RELRO). Qt's libraries bind so already; the program's own few hundred
-# imports cost less than bench/startup.sh can tell apart from noise.
-option(TINTSMITH_BIND_NOW "Link tintsmith with -z now" ON)
-
-# The libraries of this project that TARGET links, TARGET's own name first.
-function(tintsmith_linked_targets target out)
-    set(found ${target})
-    get_target_property(libraries ${target} LINK_LIBRARIES)
-    foreach(library IN LISTS libraries)
-        if(TARGET ${library})
-            get_target_property(imported ${library} IMPORTED)
-            if(NOT imported)
-                tintsmith_linked_targets(${library} more)
-                list(APPEND found ${more})
-            endif()
-        endif()
-    endforeach()
-    list(REMOVE_DUPLICATES found)
-    set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# Run once the whole tree is configured, when bench/'s copy of the program
-# exists too.
-function(tintsmith_package_build_settings)
-    # The folders' paths go out of the debugging information, and with them out
-    # of the build ID that the stripped binary keeps: two checkouts or build
-    # folders of other names give the same binary.
-    tintsmith_linked_targets(tintsmith packaged)
-    foreach(target IN LISTS packaged)
-        target_compile_options(${target} PRIVATE
-            -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
-    endforeach()
-    if(TINTSMITH_BIND_NOW)
-        # The benchmark's copy binds the same way, so that it measures what is shipped.
-        foreach(program tintsmith tintsmith_firstpaint)
-            if(TARGET ${program})
-                target_link_options(${program} PRIVATE LINKER:-z,now)
-            endif()
-        endforeach()
-    endif()
-endfunction()
-cmake_language(DEFER CALL tintsmith_package_build_settings)
+# cpack gives the package's ar members the permissions its own umask leaves;
+# the target makes them rw-r--r-- whatever the builder's umask.
+add_custom_target(deb COMMAND sh -c "umask 022 && exec '${CMAKE_CPACK_COMMAND}' -G DEB"
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
+add_dependencies(deb tintsmith theme_icons compressed_docs)

@@ -9,18 +9,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build() {
-    local folder=$1
-    shift
-    echo "== $folder"
-    cmake -S . -B "$folder" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" >/dev/null
-    cmake --build "$folder"
+    echo "== $1"
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1"
 }
 
-build build-ci-gcc-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
-build build-ci-clang-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
+build gcc-release
+build clang-release
 
 # As debhelper builds a package: build type None, so that the flags come from
 # dpkg-buildflags alone, and CPPFLAGS added to CXXFLAGS, which CMake does not read.
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
-    build build-ci-debian-flags -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=g++
+    LDFLAGS=$(dpkg-buildflags --get LDFLAGS) build debian-flags

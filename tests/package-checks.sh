@@ -3,12 +3,12 @@
 # SPDX-License-Identifier: MIT
 # The Debian package passes lintian, carries every file where it belongs, its
 # desktop files validate, depends on what dpkg-shlibdeps found, names the
-# version the changelog names and repeats bit for bit from two clean builds;
-# unpacked, its program runs. Nothing is installed on the machine.
-# Usage: tests/package-checks.sh [BUILD-DIR]     (a folder configured by setup.sh)
+# version the changelog names, has no run path, and repeats bit for bit from
+# a copy of the source elsewhere built under another umask; unpacked, its
+# program runs. Nothing is installed on the machine.
+# Usage: tests/package-checks.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
 app_id=org.example.Tintsmith
 
 for tool in desktop-file-validate appstreamcli lintian dpkg-deb dpkg-parsechangelog cpack; do
@@ -22,8 +22,16 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-make_package() { (cd "$1" && rm -f tintsmith_*.deb && cpack -G DEB >/dev/null) && ls "$1"/tintsmith_*.deb; }
-deb=$(make_package "$build")
+# Configures and builds the package preset in FOLDER, from the source in the
+# current folder, and names the package made.
+make_package() {
+    cmake --preset package -B "$1" >/dev/null
+    cmake --build "$1" >/dev/null
+    rm -f "$1"/tintsmith_*.deb
+    cmake --build "$1" --target deb >/dev/null
+    ls "$1"/tintsmith_*.deb
+}
+deb=$(make_package "$PWD/build-package")
 
 # Errors and warnings fail; what lintian says beyond them is shown.
 lintian -EvIL +pedantic --fail-on error,warning "$deb" 2> >(grep -v "running with root privileges" >&2)
@@ -50,22 +58,28 @@ for file in usr/bin/tintsmith "usr/share/applications/$app_id.desktop" "usr/shar
     [ -s "$tree/$file" ] || { echo "FAIL: $file not in the package"; exit 1; }
 done
 [ -x "$tree/usr/bin/tintsmith" ] || { echo "FAIL: tintsmith not executable"; exit 1; }
+# The program finds Qt where the system keeps it, and nothing of its own.
+if readelf -d "$tree/usr/bin/tintsmith" | grep -E "\((RPATH|RUNPATH)\)"; then
+    echo "FAIL: the packaged program carries a run path"
+    exit 1
+fi
 desktop-file-validate "$tree/usr/share/applications/$app_id.desktop"
 appstreamcli validate --pedantic --no-net "$tree/usr/share/metainfo/$app_id.metainfo.xml"
 echo "package: every file in place, version $version"
 
-# Two clean builds of this source, in folders of different names, with the
-# build's own build type: the same package to the last bit.
-build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-for copy in one two; do
-    cmake -S . -B "$scratch/$copy" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$scratch/$copy" >/dev/null
-    make_package "$scratch/$copy" >/dev/null
-done
-sums=$(cd "$scratch" && sha256sum one/tintsmith_*.deb two/tintsmith_*.deb)
+# The source copied three folders deeper, built in a folder that lies
+# elsewhere relative to it, under another umask, locale and time zone: the
+# same package to the last bit.
+copy=$scratch/a/b/c/tintsmith
+mkdir -p "$copy"
+git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy"
+other=$( (umask 0002 && cd "$copy" &&
+    LC_ALL=C TZ=Pacific/Kiritimati make_package "$scratch/elsewhere") )
+lintian -EvIL +pedantic --fail-on error,warning "$other" 2> >(grep -v "running with root privileges" >&2)
+sums=$(sha256sum "$deb" "$other")
 echo "$sums"
 [ "$(awk '{print $1}' <<<"$sums" | sort -u | wc -l)" -eq 1 ] ||
-    { echo "FAIL: two builds of one source give different packages (diffoscope shows where)"; exit 1; }
+    { echo "FAIL: the two builds give different packages (diffoscope shows where)"; exit 1; }
 echo "package: reproducible (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 
 # The unpacked program, on the system's Qt and its plugins, works as a user

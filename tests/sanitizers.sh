@@ -6,9 +6,10 @@
 # here, as every one costs several times more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-sanitize -G Ninja -DTINTSMITH_SANITIZE=ON -DTINTSMITH_RANDOM_ACTIONS=2000
-# Only what the suite runs: the benchmarks are built and run in the plain build.
-cmake --build build-sanitize --target app/all tests/all
+# The preset builds only what the suite runs: the benchmarks are built and run
+# in the plain build.
+cmake --preset sanitize
+cmake --build --preset sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
