@@ -1,27 +1,9 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
-#include "frmscrollbars.h"
-
-#include <QApplication>
-
-#include <array>
+#include "startup.h"
 
 int main(int /*argc*/, char *argv[])
 {
-    // Tintsmith takes no command line: Qt sees the program's name alone, so
-    // its own options (-reverse, -style, -qwindowtitle...) change nothing.
-    int qtArgc = 1;
-    std::array<char *, 2> qtArgv{argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv.data());
-
-    auto *window = new frmScrollBars;
-    // The main window's icon is the program's too.
-    QApplication::setWindowIcon(window->windowIcon());
-    window->Show();
-    const int status = QApplication::exec();
-
-    // Windows unloaded on the way out are deleted here, not leaked.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return status;
+    return runTintsmith(argv[0]);
 }

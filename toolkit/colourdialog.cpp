@@ -25,7 +25,8 @@ constexpr QSize greySize(16, 22);
 } // namespace
 
 ColourDialog::ColourDialog(QWidget *parent, ColourValueType current, bool preventFullOpen)
-    : QDialog(parent), chosen(current)
+    : QDialog(parent),
+      chosen(current)
 {
     setWindowTitle(QStringLiteral("Color"));
     // Modal to the window it belongs to only: an open About window stays usable.
@@ -35,7 +36,7 @@ ColourDialog::ColourDialog(QWidget *parent, ColourValueType current, bool preven
     auto *greyArea = new QWidget(this);
     buildSwatches(basicArea, greyArea);
 
-    defineCustomColours = new QPushButton(QStringLiteral("&Define Custom Colors >>"), this);
+    auto *defineCustomColours = new QPushButton(QStringLiteral("&Define Custom Colors >>"), this);
     defineCustomColours->setAutoDefault(false);
     defineCustomColours->setEnabled(!preventFullOpen);
     connect(defineCustomColours, &QPushButton::clicked, this, &ColourDialog::openFullEditor);

@@ -9,7 +9,6 @@
 #include <QDialog>
 
 class PaletteSwatch;
-class QPushButton;
 
 // The colour dialog: the palette's 62 colours as swatches, OK and Cancel, and
 // a button that opens Qt's full colour editor unless that is prevented.
@@ -30,6 +29,5 @@ private:
 
     QList<PaletteSwatch *> swatches;
     QButtonGroup selection;
-    QPushButton *defineCustomColours;
     ColourValueType chosen;
 };

@@ -7,13 +7,16 @@
 
 #include <QWidget>
 
-CommonDialog::CommonDialog(QWidget *owner) : QObject(owner), owner(owner) {}
+CommonDialog::CommonDialog(QWidget *owner)
+    : QObject(owner)
+{
+}
 
 void CommonDialog::setAction(std::int16_t action)
 {
     if (action != showColor)
         return;
-    ColourDialog dialog(owner, color, (flags & preventFullOpen) != 0);
+    ColourDialog dialog(static_cast<QWidget *>(parent()), color, (flags & preventFullOpen) != 0);
     lastClosedWithOk = dialog.exec() == QDialog::Accepted;
     if (lastClosedWithOk)
         color = dialog.chosenColour();

@@ -24,7 +24,6 @@ public:
 
     explicit CommonDialog(QWidget *owner);
 
-    std::int32_t Flags() const { return flags; }
     void setFlags(std::int32_t value) { flags = value; }
     void setAction(std::int16_t action);
     ColourValueType Color() const { return color; }
@@ -33,7 +32,6 @@ public:
     bool closedWithOk() const { return lastClosedWithOk; }
 
 private:
-    QWidget *owner;
     std::int32_t flags = 0;
     ColourValueType color = 0;
     bool lastClosedWithOk = false;

@@ -7,6 +7,6 @@
 
 #include <QFont>
 
-// The font a layout names, with families this system lacks mapped to
-// free ones of the same metrics.
+// The font a layout names, its family's stand-in taking its place where the
+// system lacks it.
 QFont fontFor(const layout::Font &font);

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <vector>
@@ -102,7 +103,7 @@ Form::Form(const layout::Window &window, std::span<const layout::Control> contro
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(window.caption));
     setWindowIcon(window.icon());
-    setFont(fontFor(window.font.value_or(layout::defaultDialogFont)));
+    setFont(fontFor(window.font));
     const QRect client = pixelRect(window.left, window.top, window.width, window.height);
     setGeometry(client);
     setFixedSize(client.size());
@@ -155,14 +156,20 @@ void Form::buildControls(std::span<const layout::Control> controls)
     }
 }
 
-void Form::Show()
+void Form::showEvent(QShowEvent *event)
 {
-    if (!loaded) {
+    // Sent before the window reaches the screen, so it is never seen unfilled.
+    if (!loaded && !event->spontaneous()) {
         loaded = true;
         Load();
         if (firstInTabOrder)
             firstInTabOrder->setFocus();
     }
+    QWidget::showEvent(event);
+}
+
+void Form::Show()
+{
     // A minimized window stays minimized through show() and raise().
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();

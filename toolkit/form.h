@@ -17,8 +17,7 @@ class Form : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows the window without modality and brings it to the front; the first
-    // time, its Load runs before it is seen.
+    // Shows the window without modality and brings it to the front.
     void Show();
     void Unload();
     bool isUnloaded() const { return unloaded; }
@@ -26,6 +25,7 @@ public:
 protected:
     Form(const layout::Window &window, std::span<const layout::Control> controls);
 
+    // Runs once, just before the window is first shown, however it is shown.
     virtual void Load() {}
 
     template <typename Control> Control *control(const char *name) const
@@ -35,6 +35,7 @@ protected:
         return found;
     }
 
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-Frame::Frame(const QString &caption, QWidget *parent) : QGroupBox(caption, parent)
+Frame::Frame(const QString &caption, QWidget *parent)
+    : QGroupBox(caption, parent)
 {
     // Unnamed, a frame inside another frame would be announced by the outer
     // one's caption: Qt names a group box's unnamed children after its title.

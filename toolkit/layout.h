@@ -14,8 +14,15 @@ namespace layout {
 
 enum class Kind { Label, HScrollBar, TextBox, PushButton, Frame, Line };
 
-struct Font {
+// A font family, and the free family of the same metrics that stands in for
+// it where the system lacks it.
+struct Family {
     const char *name;
+    const char *standIn;
+};
+
+struct Font {
+    Family family;
     double points;
     bool bold;
 };
@@ -68,12 +75,9 @@ struct Window {
     int width;
     int height;
     TitleButtons buttons;
-    std::optional<Font> font; // nullopt: defaultDialogFont
+    Font font;
     QIcon (*icon)();
 };
-
-// The font of a window that sets none, the one its layout was measured with.
-inline constexpr Font defaultDialogFont{"MS Sans Serif", 8, false};
 
 constexpr int pixels(int twips)
 {

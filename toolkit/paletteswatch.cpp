@@ -21,7 +21,9 @@ QString describe(const PaletteRow &row)
 } // namespace
 
 PaletteSwatch::PaletteSwatch(const PaletteRow &row, QSize size, QWidget *parent)
-    : QAbstractButton(parent), row(row), size(size)
+    : QAbstractButton(parent),
+      row(row),
+      size(size)
 {
     setCheckable(true);
     setFixedSize(size);

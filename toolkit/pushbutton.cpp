@@ -5,7 +5,8 @@
 
 #include <QKeyEvent>
 
-PushButton::PushButton(QWidget *parent) : QPushButton(parent)
+PushButton::PushButton(QWidget *parent)
+    : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);

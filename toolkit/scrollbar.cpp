@@ -6,7 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-ScrollBar::ScrollBar(QWidget *parent) : QScrollBar(Qt::Horizontal, parent)
+ScrollBar::ScrollBar(QWidget *parent)
+    : QScrollBar(Qt::Horizontal, parent)
 {
     // Qt's scroll bars take no focus, so neither Tab nor a label's access key
     // would reach them.

@@ -3,7 +3,10 @@
 
 #include "textbox.h"
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+TextBox::TextBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
 
 void TextBox::setBackColor(ColourValueType colour)
 {

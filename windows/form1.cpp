@@ -7,7 +7,8 @@
 
 #include <QPushButton>
 
-Form1::Form1() : Form(form1Layout::window, form1Layout::controls)
+Form1::Form1()
+    : Form(form1Layout::window, form1Layout::controls)
 {
     connect(control<QPushButton>("Command1"), &QPushButton::clicked, this, &Form1::Command1_Click);
 }

@@ -5,6 +5,7 @@
 
 #include "icons.h"
 #include "layout.h"
+#include "windowfonts.h"
 
 #include <array>
 
@@ -13,10 +14,10 @@ namespace form1Layout {
 using namespace layout;
 
 inline constexpr Settings wordWrap{.wordWrap = true};
-inline constexpr Settings donationBanner{.centred = true, .font = Font{"MS Sans Serif", 12, true}};
+inline constexpr Settings donationBanner{.centred = true, .font = Font{windowFonts::msSansSerif, 12, true}};
 
-inline constexpr Window window{"Form1",      "About!",  2265, 1710, 6660, 3870, TitleButtons::CloseOnly,
-                               std::nullopt, icons::cup};
+inline constexpr Window window{
+    "Form1", "About!", 2265, 1710, 6660, 3870, TitleButtons::CloseOnly, windowFonts::dialogFont, icons::cup};
 
 inline constexpr const char *description =
     "   Tintsmith is a simple program to get the HEX value used in HTML pages. You can set either the background "

@@ -21,16 +21,24 @@ QString qText(const std::string &text)
 } // namespace
 
 frmScrollBars::frmScrollBars()
-    : Form(frmScrollBarsLayout::window, frmScrollBarsLayout::controls), hsbRed(control<ScrollBar>("hsbRed")),
-      hsbGreen(control<ScrollBar>("hsbGreen")), hsbBlue(control<ScrollBar>("hsbBlue")),
-      txtColor(control<TextBox>("txtColor")), Text1(control<TextBox>("Text1")), Text2(control<TextBox>("Text2")),
-      Text3(control<TextBox>("Text3")), Text4(control<TextBox>("Text4")), Text5(control<TextBox>("Text5")),
-      Text6(control<TextBox>("Text6")), Text7(control<TextBox>("Text7")), cmdClose(control<PushButton>("cmdClose")),
-      Command1(control<PushButton>("Command1")), Command2(control<PushButton>("Command2")),
+    : Form(frmScrollBarsLayout::window, frmScrollBarsLayout::controls),
+      hsbRed(control<ScrollBar>("hsbRed")),
+      hsbGreen(control<ScrollBar>("hsbGreen")),
+      hsbBlue(control<ScrollBar>("hsbBlue")),
+      txtColor(control<TextBox>("txtColor")),
+      Text1(control<TextBox>("Text1")),
+      Text2(control<TextBox>("Text2")),
+      Text3(control<TextBox>("Text3")),
+      Text4(control<TextBox>("Text4")),
+      Text5(control<TextBox>("Text5")),
+      Text6(control<TextBox>("Text6")),
+      Text7(control<TextBox>("Text7")),
+      cmdClose(control<PushButton>("cmdClose")),
+      Command1(control<PushButton>("Command1")),
+      Command2(control<PushButton>("Command2")),
       Command3(control<PushButton>("Command3")),
-      CommonDialog1(new CommonDialog(this)), channels{{{hsbRed, Text3, Text4},
-                                                       {hsbGreen, Text2, Text5},
-                                                       {hsbBlue, Text1, Text6}}}
+      CommonDialog1(new CommonDialog(this)),
+      channels{{{hsbRed, Text3, Text4}, {hsbGreen, Text2, Text5}, {hsbBlue, Text1, Text6}}}
 {
     for (const Channel &channel : channels) {
         connect(channel.bar, &ScrollBar::Scroll, this, [this, &channel] { channelScroll(channel); });
@@ -70,6 +78,7 @@ void frmScrollBars::channelScroll(const Channel &channel)
 void frmScrollBars::channelChange(const Channel &channel)
 {
     channelScroll(channel);
+    // The decimal text once more, as the window has always done: the same text again.
     channel.decimalText->setText(qText(DecimalText(static_cast<ChannelValue>(channel.bar->value()))));
 }
 

@@ -5,6 +5,7 @@
 
 #include "icons.h"
 #include "layout.h"
+#include "windowfonts.h"
 
 #include <array>
 
@@ -12,7 +13,7 @@ namespace frmScrollBarsLayout {
 
 using namespace layout;
 
-inline constexpr Font msSansSerifBold{"MS Sans Serif", 8.25, true};
+inline constexpr Font msSansSerifBold{windowFonts::msSansSerif, 8.25, true};
 inline constexpr Bar channelBar{.minimum = 0, .maximum = 255, .smallChange = 1, .largeChange = 10, .value = 1};
 inline constexpr Settings wordWrap{.wordWrap = true};
 
