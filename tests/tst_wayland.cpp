@@ -14,13 +14,14 @@
 namespace {
 
 // How many windows the compositor's protocol log (named by the check script)
-// shows destroyed.
+// shows destroyed. weston 10 names an object xdg_toplevel@15, weston 14
+// xdg_toplevel#15.
 qsizetype toplevelsDestroyed(const QString &logPath)
 {
     QFile log(logPath);
     if (!log.open(QIODevice::ReadOnly))
         return 0;
-    static const QRegularExpression destroy(QStringLiteral(R"(xdg_toplevel@\d+\.destroy\(\))"));
+    static const QRegularExpression destroy(QStringLiteral(R"(xdg_toplevel[@#]\d+\.destroy\(\))"));
     return QString::fromUtf8(log.readAll()).count(destroy);
 }
 

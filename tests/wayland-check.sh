@@ -42,6 +42,6 @@ expect_request "main window fixed at its size" 'set_min_size(379, 407)'
 expect_request "main window no larger" 'set_max_size(379, 407)'
 expect_request "About window titled" 'set_title("About!")'
 expect_request "About window fixed at its size" 'set_min_size(444, 258)'
-destroyed=$(grep -cE 'xdg_toplevel@[0-9]+\.destroy\(\)' "$log" || true)
+destroyed=$(grep -cE 'xdg_toplevel[@#][0-9]+\.destroy\(\)' "$log" || true)
 [ "$destroyed" -ge 2 ] || { echo "FAIL both windows destroyed: $destroyed"; exit 1; }
 echo "ok   both windows destroyed"

@@ -8,13 +8,17 @@ import time
 
 import pyatspi
 
+# Roles as AT-SPI's numbers: their names differ between at-spi versions (a
+# push button is "push button" in 2.46 and "button" in 2.56).
+SCROLL_BAR, TEXT, PUSH_BUTTON = pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON
 EXPECTED = {
-    ("Red", "scroll bar"), ("Green", "scroll bar"), ("Blue", "scroll bar"),
-    ("Mixed colour", "text"), ("Red decimal value", "text"), ("Green decimal value", "text"),
-    ("Blue decimal value", "text"), ("Red hex pair", "text"), ("Green hex pair", "text"),
-    ("Blue hex pair", "text"), ("HTML code", "text"), ("Close", "push button"),
-    ("SHOW ME CODE", "push button"), ("Color Palette", "push button"), ("About", "push button"),
+    ("Red", SCROLL_BAR), ("Green", SCROLL_BAR), ("Blue", SCROLL_BAR),
+    ("Mixed colour", TEXT), ("Red decimal value", TEXT), ("Green decimal value", TEXT),
+    ("Blue decimal value", TEXT), ("Red hex pair", TEXT), ("Green hex pair", TEXT),
+    ("Blue hex pair", TEXT), ("HTML code", TEXT), ("Close", PUSH_BUTTON),
+    ("SHOW ME CODE", PUSH_BUTTON), ("Color Palette", PUSH_BUTTON), ("About", PUSH_BUTTON),
 }
+ROLE_NAMES = {SCROLL_BAR: "scroll bar", TEXT: "text", PUSH_BUTTON: "push button"}
 
 
 # Long enough for a loaded machine: the program registers on the bus, then
@@ -48,7 +52,7 @@ def controls_once_shown(name):
         try:
             app = find_application(name)
             if app is not None:
-                seen = {(node.name, node.getRoleName()): node for node in walk(app)}
+                seen = {(node.name, node.getRole()): node for node in walk(app)}
         except Exception:  # the bus answers late or the tree changes while it is read
             pass
         if (seen is not None and EXPECTED <= seen.keys()) or time.monotonic() > deadline:
@@ -64,16 +68,16 @@ def main():
     status = 0
     for name, role in sorted(EXPECTED):
         if (name, role) in seen:
-            print(f"ok   {role} '{name}'")
+            print(f"ok   {ROLE_NAMES[role]} '{name}'")
         else:
-            print(f"FAIL no {role} named '{name}'")
+            print(f"FAIL no {ROLE_NAMES[role]} named '{name}'")
             status = 1
-    red = seen.get(("Red", "scroll bar"))
+    red = seen.get(("Red", SCROLL_BAR))
     if red is not None:
         value = red.queryValue().currentValue
         print(("ok  " if value == 0 else "FAIL") + f" Red speaks its value {value}")
         status |= value != 0
-    code = seen.get(("Red hex pair", "text"))
+    code = seen.get(("Red hex pair", TEXT))
     if code is not None:
         text = code.queryText().getText(0, -1)
         print(("ok  " if text == "00" else "FAIL") + f" Red hex pair reads '{text}'")
