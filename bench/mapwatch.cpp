@@ -24,7 +24,7 @@ long statusKiB(pid_t pid, const std::string &field)
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
+        if (line.starts_with(field + ":"))
             return std::stol(line.substr(field.size() + 1));
     }
     return -1;

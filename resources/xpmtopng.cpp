@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+// cppcheck-suppress constParameter ; main has the parameters the language gives it
 int main(int argc, char *argv[])
 {
     if (argc != 3) {

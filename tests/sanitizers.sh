@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 # in the plain build.
 cmake --preset sanitize
 cmake --build --preset sanitize
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The slow unwinder sees through Qt's libraries, built without frame pointers,
+# so a suppression can name the Qt function a leak comes from.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$(nproc)" -E '^(format|wayland)$'

@@ -11,7 +11,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 echo "== clang-tidy"
-if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$(pwd)/(app|colour|toolkit|windows|tests|tests/support|bench)/[^/]*\.cpp$" \
+if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$(pwd)/(app|colour|toolkit|windows|resources|tests|tests/support|bench)/[^/]*\.cpp$" \
     >"$log" 2>&1; then
     grep -E "(error|warning):" "$log" | sort -u
     echo "clang-tidy found the above"
@@ -22,7 +22,7 @@ echo "== cppcheck"
 # QBENCHMARK repeats its block; described to cppcheck as the loop it is.
 cppcheck --enable=warning,style,performance,portability --std=c++20 --library=qt --inline-suppr \
     --error-exitcode=1 --quiet -I colour -I toolkit -I windows -I tests/support \
-    "-DQBENCHMARK=while(benchmarking())" app colour toolkit windows tests bench
+    "-DQBENCHMARK=while(benchmarking())" app colour toolkit windows resources tests bench
 echo "== reuse"
 reuse lint --quiet || { reuse lint; exit 1; }
 echo "static checks: no findings"

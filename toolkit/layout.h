@@ -8,11 +8,12 @@
 
 #include <QIcon>
 
+#include <cstdint>
 #include <optional>
 
 namespace layout {
 
-enum class Kind { Label, HScrollBar, TextBox, PushButton, Frame, Line };
+enum class Kind : std::uint8_t { Label, HScrollBar, TextBox, PushButton, Frame, Line };
 
 // A font family, and the free family of the same metrics that stands in for
 // it where the system lacks it.
@@ -65,7 +66,7 @@ constexpr Control line(const char *name, int x1, int y1, int x2, int y2)
     return {noTabIndex, name, Kind::Line, nullptr, "", x1, y1, x2 - x1, y2 - y1};
 }
 
-enum class TitleButtons { CloseOnly, MinimizeAndClose };
+enum class TitleButtons : std::uint8_t { CloseOnly, MinimizeAndClose };
 
 struct Window {
     const char *name;
