@@ -10,7 +10,8 @@ cmake -S . -B build-sanitize -G Ninja -DTINTSMITH_SANITIZE=ON -DTINTSMITH_RANDOM
 # Only what the suite runs: the benchmarks are built and run in the plain build.
 cmake --build build-sanitize --target app/all tests/all
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
+LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$(nproc)" -E '^(format|wayland)$'
 # Qt's Wayland shell plugin is unloaded before LeakSanitizer reports, so what it

@@ -3,6 +3,7 @@
 
 """Reads the running Tintsmith's controls over AT-SPI, as a screen reader does,
 and checks their names, roles and values. Exits non-zero on any mismatch."""
+import os
 import sys
 import time
 
@@ -19,7 +20,7 @@ EXPECTED = {
 
 # Long enough for a loaded machine: the program registers on the bus, then
 # shows its window.
-DEADLINE_SECONDS = 30
+DEADLINE_SECONDS = int(os.environ["TINTSMITH_PATIENCE_SECONDS"])
 
 
 def find_application(name):
