@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation qt6-wayland)
 test_packages=(
-    clang clang-format clang-tidy cppcheck valgrind reuse
+    clang clang-format clang-tidy cppcheck valgrind reuse shellcheck
     xvfb xauth openbox xdotool xclip x11-utils x11-apps
     dbus-daemon at-spi2-core python3-pyatspi weston
     desktop-file-utils appstream dpkg-dev file lintian

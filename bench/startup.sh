@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
 # Start-up of Tintsmith against the floor (a bare Qt window with the same
-# controls), under a private Xvfb: time from exec to the X server's MapNotify,
+# controls), under a private Xvfb and openbox: time from exec to the X
+# server's MapNotify of the window manager's frame around its window,
 # resident memory a second after, and instructions to the first paint.
 # A second build folder, built another way (say with -Wl,-z,now), puts its
 # Tintsmith in the same runs, named after the folder.
@@ -25,17 +26,14 @@ if [ -n "$second" ]; then
     firstpaint[$name]=$second/bench/tintsmith_firstpaint
 fi
 
-session=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$session"' EXIT
-exec 3>"$session/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$session/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$session/display")"
-unset QT_QPA_PLATFORM
+# The tests' X session: a private Xvfb with a window manager, each step of its
+# start-up waited for with a deadline, torn down on exit. It sets patience,
+# which mapwatch is handed too.
+# shellcheck source=tests/e2e/xsession.sh
+source tests/e2e/xsession.sh
+session=$session_dir
 
-measure() { "$mapwatch" "${binary[$1]}" | tee -a "$session/$2"; }
+measure() { "$mapwatch" "$patience" "${binary[$1]}" | tee -a "$session/$2"; }
 
 echo "warm-up"
 for program in "${programs[@]}"; do measure "$program" warmup >/dev/null; done

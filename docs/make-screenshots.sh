@@ -7,6 +7,7 @@
 cd "$(dirname "$0")/.."
 tintsmith=${1:-build/app/tintsmith}
 command -v import >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)"; exit 1; }
+# shellcheck source=tests/e2e/xsession.sh
 XSESSION_SCREEN=1920x1200 source tests/e2e/xsession.sh
 
 # Takes a shot of the window, frame and all, into the session's folder; it
@@ -31,7 +32,8 @@ grab() {
 
 # Shows a mix worth looking at: red 255, green 128 by keyboard, then its code.
 mix_orange() {
-    xdotool windowactivate --sync "$win" key alt+r End alt+g End Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up \
+    activate "$win"
+    xdotool key alt+r End alt+g End Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up \
         Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up Left Left Left Left Left Left Left alt+s
 }
 

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 cmake --preset sanitize
 cmake --build --preset sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
+LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$(nproc)" -LE e2e -E '^format$'
 # On X, Qt 6.8 leaves a leak that a suppression names by its Qt function; only

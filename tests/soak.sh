@@ -4,8 +4,8 @@
 # A long run of the random user test, outside CI: many seeds side by side, one
 # process each, to a total of a million actions by default. Prints the actions,
 # the seeds, every failure with its seed and message, and the wall time; exits
-# 1 when any seed failed. A failing seed replays alone with
-#   TINTSMITH_RANDOM_ACTIONS=<per seed> TINTSMITH_RANDOM_SEEDS=<seeds> tst_randomuse randomUse:seed-<seed>
+# 1 when any seed failed. A failure prints the command that replays its seed
+# alone (TINTSMITH_RANDOM_SEED=<seed> TINTSMITH_RANDOM_ACTIONS=<per seed> tst_randomuse).
 # Usage: tests/soak.sh [TOTAL_ACTIONS [ACTIONS_PER_SEED]]
 # The test binary is build/tests/tst_randomuse unless TST_RANDOMUSE names another.
 set -euo pipefail
@@ -20,11 +20,11 @@ fi
 seeds=$(((total + per_seed - 1) / per_seed))
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
-export QT_QPA_PLATFORM=offscreen TINTSMITH_RANDOM_ACTIONS=$per_seed TINTSMITH_RANDOM_SEEDS=$seeds
+export QT_QPA_PLATFORM=offscreen TINTSMITH_RANDOM_ACTIONS=$per_seed
 
 run_seed() {
     local status=0
-    "$binary" "randomUse:seed-$1" >"$logs/$1.log" 2>&1 || status=$?
+    TINTSMITH_RANDOM_SEED=$1 "$binary" >"$logs/$1.log" 2>&1 || status=$?
     echo "$status" >"$logs/$1.status"
 }
 export -f run_seed
@@ -44,6 +44,7 @@ for seed in $(seq 1 "$seeds"); do
     # The test's own message; a crash leaves none, so show how the log ends.
     message=$(grep -m 1 'FAIL!' "$logs/$seed.log" || tail -n 3 "$logs/$seed.log")
     echo "failure: seed $seed, exit $status: $message"
+    grep -m 1 -o 'replay with: .*' "$logs/$seed.log" || true
 done
 echo "actions: $((seeds * per_seed)) ($seeds seeds x $per_seed; a failing seed stops at its failure)"
 echo "seeds: $seeds"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
-# clang-tidy and cppcheck over the project's own code, and the licence of
-# every file (reuse lint); fails on any finding.
+# clang-tidy and cppcheck over the project's own code, shellcheck over every
+# shell script, and the licence of every file (reuse lint); fails on any
+# finding.
 # Needs a configured build (compile_commands.json) in the folder given, or build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,18 @@ echo "== cppcheck"
 cppcheck --enable=warning,style,performance,portability --std=c++20 --library=qt --inline-suppr \
     --error-exitcode=1 --quiet -I colour -I toolkit -I windows -I tests/support \
     "-DQBENCHMARK=while(benchmarking())" app colour toolkit windows resources tests bench
+echo "== shellcheck"
+command -v shellcheck >/dev/null || { echo "SKIP: shellcheck is not installed"; exit 77; }
+# Every shell script: those named *.sh, those that start bash or sh, and
+# those sourced into them that say which shell they are written for.
+scripts=()
+while IFS= read -r file; do
+    case $file in
+    *.sh) scripts+=("$file") ;;
+    *) head -n 1 "$file" | grep -qE '^(#!.*[/ ](ba)?sh$|# shellcheck shell=)' && scripts+=("$file") ;;
+    esac
+done < <(git ls-files)
+shellcheck -x "${scripts[@]}"
 echo "== reuse"
 reuse lint --quiet || { reuse lint; exit 1; }
 echo "static checks: no findings"

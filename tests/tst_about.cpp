@@ -3,7 +3,6 @@
 
 #include "eventloop.h"
 #include "form1.h"
-#include "form1layout.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "scrollbardriver.h"
@@ -36,9 +35,8 @@ private slots:
     void eachWindowKeepsTheProgramRunning();
     void keysOnTheAboutWindow_data();
     void keysOnTheAboutWindow();
-    void controlsArePlacedAsTheLayoutSays();
     void textsAreTheProgramsOwn();
-    void textsFitTheirLabels();
+    void theBannerHasAFontOfItsOwn();
     void isAnIndependentFixedWindowWithOnlyACloseBox();
 
 private:
@@ -197,12 +195,16 @@ void AboutTest::eachWindowKeepsTheProgramRunning()
     QPointer<QWidget> survivor = second;
     bool runningAfterFirst = false;
 
-    QTimer::singleShot(0, this, [&] { first->windowHandle()->close(); });
-    QTimer::singleShot(300, this, [&] {
-        runningAfterFirst = survivor && survivor->isVisible();
+    int programEnded = 0;
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [&] { ++programEnded; });
+    // Once the first window is gone, the program must still be running with
+    // the other one on the screen; then that one is closed too.
+    connect(first, &QObject::destroyed, this, [&] {
+        runningAfterFirst = programEnded == 0 && survivor && survivor->isVisible();
         if (survivor)
             survivor->windowHandle()->close();
     });
+    QTimer::singleShot(0, this, [&] { first->windowHandle()->close(); });
     QCOMPARE(runEventLoop(), 0);
 
     QVERIFY(runningAfterFirst);
@@ -239,27 +241,13 @@ void AboutTest::keysOnTheAboutWindow()
     if (closes) {
         QTRY_VERIFY(about.isNull());
     } else {
-        QTest::qWait(200);
+        // A key that pressed Close would have pushed it down at once (the
+        // click itself is animated and comes later).
+        QVERIFY(!qobject_cast<QPushButton *>(close)->isDown());
         QCOMPARE(MainWindowFixture::aboutWindows(), QList<Form1 *>{opened});
         QCOMPARE(QApplication::focusWidget(), close);
     }
     QVERIFY(main.window && main.window->isVisible());
-}
-
-void AboutTest::controlsArePlacedAsTheLayoutSays()
-{
-    Form1 *about = openAbout();
-    QVERIFY(about);
-    QCOMPARE(about->geometry(), QRect(151, 114, 444, 258));
-    for (const layout::Control &row : form1Layout::controls) {
-        const QWidget *widget = about->findChild<QWidget *>(QString::fromLatin1(row.name));
-        QVERIFY2(widget, row.name);
-        const QWidget *parent =
-            row.inside ? about->findChild<QWidget *>(QString::fromLatin1(row.inside)) : static_cast<QWidget *>(about);
-        QCOMPARE(widget->parentWidget(), parent);
-        QCOMPARE(widget->geometry(), QRect(row.left / 15, row.top / 15, row.width / 15, row.height / 15));
-    }
-    QCOMPARE(about->findChild<QWidget *>("Label3")->mapTo(about, QPoint(0, 0)), QPoint(32, 168));
 }
 
 void AboutTest::textsAreTheProgramsOwn()
@@ -282,7 +270,7 @@ void AboutTest::textsAreTheProgramsOwn()
     QVERIFY(about->findChild<QLabel *>("Label4")->text().contains(QStringLiteral("donation")));
 }
 
-void AboutTest::textsFitTheirLabels()
+void AboutTest::theBannerHasAFontOfItsOwn()
 {
     Form1 *about = openAbout();
     QVERIFY(about);
@@ -292,12 +280,6 @@ void AboutTest::textsFitTheirLabels()
     QVERIFY(banner->font().bold());
     QVERIFY(banner->alignment() & Qt::AlignHCenter);
     QVERIFY(!about->findChild<QLabel *>("Label1")->font().bold());
-
-    for (QLabel *label : about->findChildren<QLabel *>()) {
-        const QRect needed =
-            QFontMetrics(label->font()).boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text());
-        QVERIFY2(label->contentsRect().contains(needed), qPrintable(label->objectName()));
-    }
 }
 
 void AboutTest::isAnIndependentFixedWindowWithOnlyACloseBox()

@@ -72,7 +72,11 @@ QPalette paletteNamed(const QString &name)
 class FramePixels {
 public:
     FramePixels(const QImage &grabbed, qreal deviceRatio, const QGroupBox *frame, const QWidget *shown)
-        : image(grabbed), ratio(deviceRatio), window(shown), palette(frame->palette()), area(onDevice(frame))
+        : image(grabbed),
+          ratio(deviceRatio),
+          window(shown),
+          palette(frame->palette()),
+          area(onDevice(frame))
     {
         for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             controls << child;
@@ -114,6 +118,59 @@ public:
     std::optional<std::pair<int, int>> captionRows() const
     {
         return inkRows(area.adjusted(0, 0, 0, firstControlRow() - area.height()));
+    }
+
+    // The box the caption's glyphs fill, in device pixels of the grab: the
+    // rows above every control that hold ink, and the columns of that ink.
+    std::optional<QRect> captionBox() const
+    {
+        const auto rows = captionRows();
+        if (!rows)
+            return std::nullopt;
+        std::optional<std::pair<int, int>> columns;
+        for (int y = rows->first + area.top(); y <= rows->second + area.top(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (covered(x, y) || !isInk(image.pixel(x, y), palette))
+                    continue;
+                columns =
+                    columns ? std::pair(std::min(columns->first, x), std::max(columns->second, x)) : std::pair(x, x);
+            }
+        }
+        if (!columns)
+            return std::nullopt;
+        return QRect(QPoint(columns->first, rows->first + area.top()),
+                     QPoint(columns->second, rows->second + area.top()));
+    }
+
+    // The border is etched: rows of its colour over rows of a lighter one.
+    // This is the lighter one, taken where the border runs clear of the
+    // caption, near the frame's right end.
+    QRgb lightUnder(const Border &border) const
+    {
+        const int x = area.right() - qRound(6 * ratio);
+        int y = area.top() + border.row;
+        while (y < area.bottom() && distance(image.pixel(x, y), border.colour) <= 8)
+            ++y;
+        return image.pixel(x, y);
+    }
+
+    // The pixels in the box where the etched border shows: its colour with
+    // its lighter rows beneath. Text drawn on the background blends only
+    // the two, so a glyph's softened edge never looks like this.
+    QList<QPoint> borderShowingIn(const QRect &box, const Border &border) const
+    {
+        const QRgb light = lightUnder(border);
+        QList<QPoint> showing;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                int below = y;
+                while (below < image.height() - 1 && distance(image.pixel(x, below), border.colour) <= 8)
+                    ++below;
+                if (below > y && distance(image.pixel(x, below), light) <= 8)
+                    showing << QPoint(x - area.left(), y - area.top());
+            }
+        }
+        return showing;
     }
 
     int firstControlRow() const
@@ -235,7 +292,7 @@ private slots:
     void framesAreGroupingsNamedByTheirCaptions();
 
 private:
-    static void addFrames();
+    static void addFrames(bool eachLook);
     QWidget *show(const QString &window, const QString &style, const QString &palette);
 
     QString originalStyle;
@@ -255,8 +312,8 @@ void FramesTest::cleanup()
     QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
-// Each frame of both windows, under each look.
-void FramesTest::addFrames()
+// Each frame of both windows, under each look or under the platform's own.
+void FramesTest::addFrames(bool eachLook)
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("frame");
@@ -267,11 +324,12 @@ void FramesTest::addFrames()
                                     {"main", "Frame2", "Current Hex Value:"},
                                     {"about", "Frame1", "About Tintsmith!"},
                                     {"about", "Frame2", "Author Info:"}};
-    const QList<QStringList> looks{{"Fusion", "standard"},
-                                   {"Fusion", "dark"},
-                                   {"Fusion", "adwaita"},
-                                   {"Windows", "standard"},
-                                   {"Windows", "dark"}};
+    const QList<QStringList> looks = eachLook ? QList<QStringList>{{"Fusion", "standard"},
+                                                                   {"Fusion", "dark"},
+                                                                   {"Fusion", "adwaita"},
+                                                                   {"Windows", "standard"},
+                                                                   {"Windows", "dark"}}
+                                              : QList<QStringList>{{QApplication::style()->name(), "standard"}};
     for (const QStringList &frame : frames) {
         for (const QStringList &look : looks) {
             const QString row = QStringList{frame[0], frame[1], look[0], look[1]}.join(QLatin1Char(' '));
@@ -296,7 +354,7 @@ QWidget *FramesTest::show(const QString &window, const QString &style, const QSt
 
 void FramesTest::captionSitsOnTheBorderClearOfTheContents_data()
 {
-    addFrames();
+    addFrames(true);
 }
 
 void FramesTest::captionSitsOnTheBorderClearOfTheContents()
@@ -325,6 +383,16 @@ void FramesTest::captionSitsOnTheBorderClearOfTheContents()
              qPrintable(QStringLiteral("border row %1 outside caption rows %2").arg(border->row).arg(rows(caption))));
     QVERIFY2(border->row < firstControl,
              qPrintable(QStringLiteral("border row %1, first control row %2").arg(border->row).arg(firstControl)));
+    const auto captionBox = pixels.captionBox();
+    QVERIFY2(captionBox, "no caption's glyphs found");
+    const QRgb background = box->palette().color(QPalette::Window).rgb();
+    QVERIFY2(distance(pixels.lightUnder(*border), background) > 8, "the border has no lighter rows to tell it by");
+    const QList<QPoint> showing = pixels.borderShowingIn(*captionBox, *border);
+    QVERIFY2(showing.isEmpty(), qPrintable(QStringLiteral("the border shows through the caption at %1 of its pixels, "
+                                                          "the first at %2,%3 from the frame's corner")
+                                               .arg(showing.size())
+                                               .arg(showing.value(0).x())
+                                               .arg(showing.value(0).y())));
     for (const QLabel *label : pixels.labels()) {
         const QList<int> crossed = pixels.rowsCrossed(label, border->colour);
         QVERIFY2(
@@ -333,9 +401,10 @@ void FramesTest::captionSitsOnTheBorderClearOfTheContents()
     }
 }
 
+// The names depend on no look and no scale.
 void FramesTest::framesAreGroupingsNamedByTheirCaptions_data()
 {
-    addFrames();
+    addFrames(false);
 }
 
 void FramesTest::framesAreGroupingsNamedByTheirCaptions()

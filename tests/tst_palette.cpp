@@ -291,8 +291,9 @@ void PaletteTest::tabReachesTheButtons()
 {
     usePalette([](QDialog *dialog) {
         QCOMPARE(QApplication::focusWidget(), swatchFor(dialog, "000000"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // into the grey row
-        QVERIFY(swatchFor(dialog, "0F0F0F")->hasFocus() || swatchFor(dialog, "EFEFEF")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(),
+                        Qt::Key_Down); // into the grey row, at its first swatch, under black
+        QVERIFY(swatchFor(dialog, "EFEFEF")->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), dialogButton(dialog, QDialogButtonBox::Ok));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -357,10 +358,12 @@ void PaletteTest::colorIsUnchangedByACancel()
     QVERIFY(*ran && !chooser.closedWithOk());
     QCOMPARE(chooser.Color(), 12632256);
 
-    ran = modaldriver::closeAnyModalOpening(200);
-    chooser.setAction(1); // not the colour dialog: nothing opens, and the write returns at once
-    QTest::qWait(300);
+    // Not the colour dialog: nothing opens. A dialog the write opened would
+    // either run inside it, where the watch closes it, or still be up after.
+    ran = modaldriver::closeAnyModalOpening();
+    chooser.setAction(1);
     QVERIFY(!*ran);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(PaletteTest)

@@ -28,13 +28,45 @@
 #include <thread>
 
 // Random real user actions on the windows, checked after every one against a
-// small model of what the windows must show. A failure names the seed and the
-// action number: the same seed replays the same actions. An action that does not
-// finish in time ends the run with the same names.
+// small model of what the windows must show. The seed and the number of
+// actions are the run's two inputs (TINTSMITH_RANDOM_SEED and
+// TINTSMITH_RANDOM_ACTIONS; without them, the seeds and count the build was
+// configured with). A failure names the seed and the action number and prints
+// the command that replays the same actions. An action that does not finish
+// in time ends the run with the same names.
 
 namespace {
 
 constexpr std::array barNames{"hsbRed", "hsbGreen", "hsbBlue"};
+
+// The rules by which the windows show channel values, stated here on their
+// own so that a slip in the program's rules cannot agree with itself.
+// A colour value: red in the lowest byte, then green, then blue.
+ColourValueType colourOf(int red, int green, int blue)
+{
+    return static_cast<ColourValueType>(red + 256 * green + 65536 * blue);
+}
+// A channel in decimal, after one blank where a sign would stand.
+QString decimalText(int channel)
+{
+    return QLatin1Char(' ') + QString::number(channel);
+}
+// A channel as two upper-case hexadecimal digits.
+QString hexPair(int channel)
+{
+    return QStringLiteral("%1").arg(channel, 2, 16, QLatin1Char('0')).toUpper();
+}
+// The red, green and blue pairs, in that order and nothing between them.
+QString htmlCode(int red, int green, int blue)
+{
+    return hexPair(red) + hexPair(green) + hexPair(blue);
+}
+// The channels of a colour value, read back byte by byte.
+std::array<int, 3> channelsOf(ColourValueType colour)
+{
+    return {static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+            static_cast<int>((colour >> 16) & 0xFF)};
+}
 
 // What the user must see.
 struct Model {
@@ -47,11 +79,7 @@ struct Model {
     bool aboutOpen = false;
     int lastWindowClosedCount = 0;
 
-    ColourValueType mix() const
-    {
-        return ColourValue(static_cast<ChannelValue>(channels[0]), static_cast<ChannelValue>(channels[1]),
-                           static_cast<ChannelValue>(channels[2]));
-    }
+    ColourValueType mix() const { return colourOf(channels[0], channels[1], channels[2]); }
     void setChannel(std::size_t channel, int value)
     {
         channels[channel] = std::clamp(value, 0, 255);
@@ -113,7 +141,10 @@ constexpr int totalWeight = std::accumulate(actionKinds.begin(), actionKinds.end
 // dialog's event loop, in a wait, or in code that takes no events at all.
 class ActionDeadline {
 public:
-    explicit ActionDeadline(std::chrono::seconds limit) : limit(limit) {}
+    explicit ActionDeadline(std::chrono::seconds limit)
+        : limit(limit)
+    {
+    }
 
     // Starts the clock again for the next action, which what names.
     void start(std::string what)
@@ -161,9 +192,22 @@ private:
 // inside one give up after a few seconds.
 constexpr std::chrono::seconds actionDeadline{20};
 
+// The command that runs this seed with this many actions again, alone.
+QString replayCommand(unsigned seed, int actions)
+{
+    return QStringLiteral("QT_QPA_PLATFORM=offscreen TINTSMITH_RANDOM_SEED=%1 TINTSMITH_RANDOM_ACTIONS=%2 %3")
+        .arg(seed)
+        .arg(actions)
+        .arg(QCoreApplication::applicationFilePath());
+}
+
 class Driver : public QObject {
 public:
-    Driver(unsigned seed, int actions) : seed(seed), actionsLeft(actions), random(seed)
+    Driver(unsigned seed, int actions)
+        : seed(seed),
+          actionsLeft(actions),
+          replay(replayCommand(seed, actions)),
+          random(seed)
     {
         connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { ++lastWindowClosedSeen; });
         startProgram();
@@ -208,6 +252,7 @@ private:
 
     unsigned seed;
     int actionsLeft;
+    QString replay;
     int actionNumber = 0;
     std::mt19937 random;
     Model model;
@@ -246,7 +291,11 @@ void Driver::step()
     }
     ++actionNumber;
     const ActionKind &kind = pickAction();
-    deadline.start(QStringLiteral("seed %1, action %2 (%3)").arg(seed).arg(actionNumber).arg(kind.name).toStdString());
+    deadline.start(QStringLiteral("seed %1, action %2 (%3), replay with: %4")
+                       .arg(seed)
+                       .arg(actionNumber)
+                       .arg(kind.name, replay)
+                       .toStdString());
     // With both windows gone the program has ended; the next user starts it again.
     if (!model.mainOpen && !model.aboutOpen)
         startProgram();
@@ -254,7 +303,10 @@ void Driver::step()
     QCoreApplication::sendPostedEvents();
     const QString wrong = check();
     if (!wrong.isEmpty()) {
-        failure = QStringLiteral("seed %1, action %2 (%3): %4").arg(seed).arg(actionNumber).arg(what, wrong);
+        failure = QStringLiteral("seed %1, action %2 (%3): %4\n   replay with: %5")
+                      .arg(seed)
+                      .arg(actionNumber)
+                      .arg(what, wrong, replay);
         QCoreApplication::exit(0);
         return;
     }
@@ -421,9 +473,7 @@ QString Driver::pressButton(const char *name, bool byAccessKey)
     } else {
         QTest::mouseClick(main.button(name), Qt::LeftButton);
     }
-    model.code = QString::fromStdString(HtmlCode(HexPair(static_cast<ChannelValue>(model.channels[0])),
-                                                 HexPair(static_cast<ChannelValue>(model.channels[1])),
-                                                 HexPair(static_cast<ChannelValue>(model.channels[2]))));
+    model.code = htmlCode(model.channels[0], model.channels[1], model.channels[2]);
     return QStringLiteral("SHOW ME CODE");
 }
 
@@ -447,19 +497,18 @@ QString Driver::paletteChoice(bool byAccessKey, const std::function<void()> &mea
     const auto ran = modaldriver::whenModalOpens([&](QDialog *dialog) {
         if (meanwhile)
             meanwhile();
-        auto *swatch = dialog->findChild<PaletteSwatch *>(
-            QStringLiteral("swatch ") +
-            QString::fromStdString(HtmlCode(HexPair(row.red), HexPair(row.green), HexPair(row.blue))));
+        auto *swatch =
+            dialog->findChild<PaletteSwatch *>(QStringLiteral("swatch ") + htmlCode(row.red, row.green, row.blue));
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         switch (how) {
         case 0:
             QTest::mouseClick(swatch, Qt::LeftButton);
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            chosen = row.colour;
+            chosen = colourOf(row.red, row.green, row.blue);
             break;
         case 1:
             QTest::mouseDClick(swatch, Qt::LeftButton);
-            chosen = row.colour;
+            chosen = colourOf(row.red, row.green, row.blue);
             break;
         case 2: {
             const std::array arrows{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
@@ -492,8 +541,7 @@ QString Driver::paletteChoice(bool byAccessKey, const std::function<void()> &mea
         stuck = QStringLiteral("the colour dialog did not open");
     if (chosen) {
         model.chooserColour = *chosen;
-        const Channels channels = ChannelsOf(*chosen);
-        model.channels = {channels.red, channels.green, channels.blue};
+        model.channels = channelsOf(*chosen);
         model.swatch = *chosen;
     }
     return QStringLiteral("palette, way %1, %2").arg(how).arg(chosen ? QString::number(*chosen) : "cancelled");
@@ -607,9 +655,9 @@ QString Driver::check() const
     for (int value : model.channels)
         expected << QString::number(value);
     for (std::size_t box : {2, 1, 0}) // Text1 blue, Text2 green, Text3 red
-        expected << QString::fromStdString(DecimalText(static_cast<ChannelValue>(model.channels[box])));
+        expected << decimalText(model.channels[box]);
     for (std::size_t box : {0, 1, 2}) // Text4 red, Text5 green, Text6 blue
-        expected << QString::fromStdString(HexPair(static_cast<ChannelValue>(model.channels[box])));
+        expected << hexPair(model.channels[box]);
     expected << model.code << model.typed;
     const QStringList shown = main.visibleState();
     if (shown != expected)
@@ -633,9 +681,11 @@ private slots:
 void RandomUseTest::randomUse_data()
 {
     QTest::addColumn<unsigned>("seed");
-    // A soak asks for many more seeds than a plain run needs.
-    const int seeds = qEnvironmentVariableIntValue("TINTSMITH_RANDOM_SEEDS");
-    for (unsigned seed = 1; seed <= static_cast<unsigned>(seeds > 0 ? seeds : 8); ++seed)
+    // One seed given, as the soak and a replay give it, or the build's seeds.
+    const unsigned given = qEnvironmentVariable("TINTSMITH_RANDOM_SEED").toUInt();
+    const unsigned first = given > 0 ? given : 1;
+    const unsigned last = given > 0 ? given : TINTSMITH_RANDOM_SEEDS;
+    for (unsigned seed = first; seed <= last; ++seed)
         QTest::addRow("seed-%u", seed) << seed;
 }
 
@@ -643,11 +693,12 @@ void RandomUseTest::randomUse()
 {
     QFETCH(unsigned, seed);
     // Set by the test run; the program itself reads no environment.
-    const int actions = qEnvironmentVariableIntValue("TINTSMITH_RANDOM_ACTIONS");
+    const int given = qEnvironmentVariableIntValue("TINTSMITH_RANDOM_ACTIONS");
     QApplication::setQuitOnLastWindowClosed(false);
-    Driver driver(seed, actions > 0 ? actions : 2000);
+    Driver driver(seed, given > 0 ? given : TINTSMITH_RANDOM_ACTIONS);
     driver.run();
-    QCOMPARE(runEventLoop(30 * 60 * 1000), 0);
+    // Within CTest's timeout, so that a run stuck between actions still says so.
+    QCOMPARE(runEventLoop(TINTSMITH_RANDOM_GUARD_S * 1000), 0);
     QVERIFY2(driver.failure.isEmpty(), qPrintable(driver.failure));
 }
 

@@ -3,6 +3,7 @@
 
 #include "scrollbar.h"
 #include "scrollbardriver.h"
+#include "warnings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +35,7 @@ private:
 
 void ScrollBarTest::init()
 {
+    failOnUnexpectedWarnings();
     window = new QWidget;
     before = new QWidget(window);
     before->setFocusPolicy(Qt::StrongFocus);

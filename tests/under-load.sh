@@ -47,7 +47,7 @@ print_failures() {
 failures_total=0
 for mode in $modes; do
     case $mode in
-    two-cores) runner=(taskset -c 0,1 ctest -j2) ;;
+    two-cores) runner=(taskset -c "0,1" ctest -j2) ;; # one argument: taskset's list of cores
     all-cores) runner=(ctest -j $((2 * cores))) ;;
     *) echo "unknown mode $mode"; exit 2 ;;
     esac

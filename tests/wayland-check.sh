@@ -17,9 +17,12 @@ export XDG_RUNTIME_DIR=$runtime
 WAYLAND_DEBUG=server weston --backend=headless-backend.so --socket=tintsmith --no-config --idle-time=0 \
     >"$runtime/weston.out" 2>"$runtime/protocol.log" &
 weston=$!
-deadline=$((SECONDS + 30))
+# shellcheck source=tests/patience.env
+source "$(dirname "$0")/patience.env"
+deadline=$((SECONDS + TINTSMITH_PATIENCE_SECONDS))
 until [ -S "$runtime/tintsmith" ]; do
-    ((SECONDS < deadline)) || { echo "FAIL weston opened no socket within 30 s"; cat "$runtime/weston.out"; exit 1; }
+    ((SECONDS < deadline)) || {
+        echo "FAIL weston opened no socket within $TINTSMITH_PATIENCE_SECONDS s"; cat "$runtime/weston.out"; exit 1; }
     sleep 0.05
 done
 

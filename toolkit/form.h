@@ -31,7 +31,10 @@ protected:
     template <typename Control> Control *control(const char *name) const
     {
         auto *found = findChild<Control *>(QString::fromLatin1(name));
-        Q_ASSERT_X(found, "Form::control", name);
+        // A misspelt name is a slip in the program itself; in every build it
+        // stops here, naming the control, rather than failing later elsewhere.
+        if (!found)
+            qFatal("Form::control: %s has no control named %s", qPrintable(objectName()), name);
         return found;
     }
 

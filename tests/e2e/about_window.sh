@@ -5,6 +5,7 @@
 # server and window manager: one copy at most, and the program ends only when
 # neither window is left, whichever closes last.
 # Usage: about_window.sh PATH-TO-TINTSMITH
+# shellcheck source=tests/e2e/xsession.sh
 source "$(dirname "$0")/xsession.sh"
 tintsmith=$1
 

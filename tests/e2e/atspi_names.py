@@ -3,6 +3,7 @@
 
 """Reads the running Tintsmith's controls over AT-SPI, as a screen reader does,
 and checks their names, roles and values. Exits non-zero on any mismatch."""
+import os
 import sys
 import time
 
@@ -23,7 +24,7 @@ ROLE_NAMES = {SCROLL_BAR: "scroll bar", TEXT: "text", PUSH_BUTTON: "push button"
 
 # Long enough for a loaded machine: the program registers on the bus, then
 # shows its window.
-DEADLINE_SECONDS = 30
+DEADLINE_SECONDS = int(os.environ["TINTSMITH_PATIENCE_SECONDS"])
 
 
 def find_application(name):

@@ -4,6 +4,7 @@
 # The real binary on a real X server with a window manager, driven by mouse and
 # keyboard, its texts read back by copying them.
 # Usage: main_window.sh PATH-TO-TINTSMITH
+# shellcheck source=tests/e2e/xsession.sh
 source "$(dirname "$0")/xsession.sh"
 tintsmith=$1
 

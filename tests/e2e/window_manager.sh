@@ -8,6 +8,7 @@
 # command-line options changing nothing.
 # Usage: window_manager.sh PATH-TO-TINTSMITH
 command -v xwd >/dev/null || { echo "SKIP: xwd is not installed"; exit 77; }
+# shellcheck source=tests/e2e/xsession.sh
 source "$(dirname "$0")/xsession.sh"
 tintsmith=$1
 
@@ -114,19 +115,21 @@ expect_equal "main window: minimize" "$(offers "$win" MINIMIZE)" offered
 expect_equal "main window's icon has a 32-pixel picture" "$(xprop -id "$win" _NET_WM_ICON | grep -c 'Icon (32 x 32)')" 1
 main_icon=$(icon_of "$win")
 expect_equal "About's icon is its own" "$([ "$(icon_of "$about")" != "$main_icon" ] && echo own)" own
-xdotool windowactivate --sync "$win" key alt+p
+activate "$win"
+xdotool key alt+p
 dialog=$(wait_for_window "Color")
 expect_equal "colour dialog shows the main window's icon" "$(icon_of "$dialog")" "$main_icon"
 
 # The colour dialog blocks the main window only: About's Close still works.
 # The main window and the dialog over it are first moved off that button, as
 # a user would drag them.
-xdotool windowmove --sync "$dialog" 620 20
-xdotool windowmove --sync "$win" 600 350
+move_window "$dialog" 620 20
+move_window "$win" 600 350
 click_at "$about" 220 244 # About's Close (136,232 169x25)
 expect_soon "About closed while the colour dialog is open" gone gone_or_shown "$about"
 expect_equal "colour dialog still open" "$(map_state "$dialog")" IsViewable
-xdotool windowactivate --sync "$dialog" key Escape
+activate "$dialog"
+xdotool key Escape
 wait_until "colour dialog closing" "$patience" window_gone "$dialog"
 
 # Minimized, the About window comes back to the front when "About" is pressed.
@@ -134,14 +137,17 @@ open_about
 for press in "key alt+a" "click"; do
     xdotool windowminimize "$about"
     expect_soon "About minimized" "Iconic IsUnMapped" iconified "$about"
-    xdotool windowactivate --sync "$win"
+    activate "$win"
     if [ "$press" = click ]; then click_at "$win" 320 376; else xdotool key alt+a; fi # About (272,360 97x33)
     expect_soon "About active after $press" "$about" active_window
     expect_equal "About restored by $press" "$(iconified "$about") $(hidden "$about")" "Normal IsViewable shown"
     expect_equal "About on top after $press" "$(topmost)" "$about"
 done
-xdotool windowactivate --sync "$about" key alt+c
-xdotool windowactivate --sync "$win" key alt+c
+activate "$about"
+xdotool key alt+c
+wait_until "About closed by Alt+C" "$patience" window_gone "$about"
+activate "$win"
+xdotool key alt+c
 expect_exit "program ends" "$app"
 
 # Qt's own options change nothing: the same title and the same picture, down
@@ -154,7 +160,8 @@ for start in plain_start start_with_qt_options; do
     start_tintsmith "$start"
     expect_equal "title after $start" "$(xdotool getwindowname "$win")" "Tintsmith!"
     pictures+=("$(client_geometry "$win") $(client_picture "$win")")
-    xdotool windowactivate --sync "$win" key alt+c
+    activate "$win"
+    xdotool key alt+c
     expect_exit "program ends after $start" "$app"
 done
 expect_equal "Qt's options change no pixel" "${pictures[1]}" "${pictures[0]}"

@@ -11,6 +11,7 @@ if [ -z "${TINTSMITH_IN_DBUS_SESSION:-}" ]; then
     command -v dbus-send >/dev/null || { echo "SKIP: dbus-send is not installed"; exit 77; }
     exec env TINTSMITH_IN_DBUS_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
+# shellcheck source=tests/e2e/xsession.sh
 source "$(dirname "$0")/xsession.sh"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 bus_launcher=$!

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
 
@@ -12,8 +13,11 @@ for tool in Xvfb openbox xdotool xclip xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-# Seconds any one wait may take.
-patience=30
+# Seconds any one wait may take, the same for every test; handed on to the
+# programs the scripts start.
+# shellcheck source=tests/patience.env
+source "$(dirname "${BASH_SOURCE[0]}")/../patience.env"
+patience=$TINTSMITH_PATIENCE_SECONDS
 
 # Runs COMMAND until it succeeds; fails the test after SECONDS.
 # Usage: wait_until DESCRIPTION SECONDS COMMAND [ARGUMENTS...]
@@ -96,6 +100,19 @@ framed_window_titled() {
 # manager, and prints its id.
 wait_for_window() {
     wait_until "a window titled $1 framed by the window manager" "$patience" framed_window_titled "$1"
+}
+
+# Succeeds once the window's client area is no longer where it was.
+window_moved_from() {
+    [ "$(client_geometry "$1")" != "$2" ]
+}
+
+# Moves a window as a user drags it and waits until it has moved.
+move_window() {
+    local before
+    before=$(client_geometry "$1")
+    xdotool windowmove "$1" "$2" "$3"
+    wait_until "window $1 moved to $2,$3" "$patience" window_moved_from "$1" "$before"
 }
 
 # Waits for the window manager to have made the window the active one.

@@ -4,6 +4,7 @@
 #include "mainwindowfixture.h"
 
 #include "patience.h"
+#include "warnings.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ QString describe(const QList<Seen> &seen)
     for (const Seen &s : seen)
         lines << QStringLiteral("%1 swatch %2 [%3]").arg(s.bar).arg(s.swatch).arg(s.boxes.join(QLatin1Char('|')));
     return lines.join(QLatin1Char('\n'));
+}
+
+void MainWindowFixture::create()
+{
+    failOnUnexpectedWarnings();
+    window = new frmScrollBars;
 }
 
 bool MainWindowFixture::show()

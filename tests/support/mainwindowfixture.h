@@ -27,7 +27,8 @@ QString describe(const QList<Seen> &seen);
 struct MainWindowFixture {
     QPointer<frmScrollBars> window;
 
-    void create() { window = new frmScrollBars; }
+    // Also makes the running test fail on any Qt warning it did not expect.
+    void create();
     bool show();
     void destroy() { delete window.data(); }
 

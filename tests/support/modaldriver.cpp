@@ -112,17 +112,20 @@ std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action, int 
     return ran;
 }
 
-std::shared_ptr<bool> closeAnyModalOpening(int withinMs)
+std::shared_ptr<bool> closeAnyModalOpening()
 {
     auto opened = std::make_shared<bool>(false);
-    const QDeadlineTimer deadline(withinMs);
-    poll([opened, deadline] {
+    const std::weak_ptr<bool> caller = opened;
+    poll([caller] {
+        const std::shared_ptr<bool> flag = caller.lock();
+        if (!flag)
+            return true;
         if (QWidget *modal = QApplication::activeModalWidget()) {
-            *opened = true;
+            *flag = true;
             modal->hide();
             return true;
         }
-        return deadline.hasExpired();
+        return false;
     });
     return opened;
 }

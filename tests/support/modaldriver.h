@@ -23,7 +23,7 @@ namespace modaldriver {
                                                    int line = __builtin_LINE());
 
 // For a check that nothing modal opens: closes any modal window that opens
-// within the time given. Returns a flag that turns true when one did.
-[[nodiscard]] std::shared_ptr<bool> closeAnyModalOpening(int withinMs);
+// while the caller holds the flag, which then turns true.
+[[nodiscard]] std::shared_ptr<bool> closeAnyModalOpening();
 
 } // namespace modaldriver
