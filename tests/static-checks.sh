@@ -22,7 +22,7 @@ fi
 echo "== cppcheck"
 # QBENCHMARK repeats its block; described to cppcheck as the loop it is.
 cppcheck --enable=warning,style,performance,portability --std=c++20 --library=qt --inline-suppr \
-    --error-exitcode=1 --quiet -I colour -I toolkit -I windows -I tests/support \
+    --error-exitcode=1 --quiet --suppress=normalCheckLevelMaxBranches -I colour -I toolkit -I windows -I tests/support \
     "-DQBENCHMARK=while(benchmarking())" app colour toolkit windows resources tests bench
 echo "== shellcheck"
 command -v shellcheck >/dev/null || { echo "SKIP: shellcheck is not installed"; exit 77; }

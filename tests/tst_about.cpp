@@ -72,7 +72,7 @@ void AboutTest::aboutTwiceLeavesOneRaised()
     main.window->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), main.window.data());
 
-    Form1 *second = openAbout();
+    const Form1 *second = openAbout();
     QCOMPARE(second, first);
     QCOMPARE(MainWindowFixture::aboutWindows().size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), first);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 
 // Run once for each of QT_SCALE_FACTOR 1, 1.5 and 2: in the grabbed pixels of
@@ -78,7 +79,7 @@ public:
           palette(frame->palette()),
           area(onDevice(frame))
     {
-        for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        for (const QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             controls << child;
     }
 
@@ -124,11 +125,11 @@ public:
     // rows above every control that hold ink, and the columns of that ink.
     std::optional<QRect> captionBox() const
     {
-        const auto rows = captionRows();
-        if (!rows)
+        const auto captionSpan = captionRows();
+        if (!captionSpan)
             return std::nullopt;
         std::optional<std::pair<int, int>> columns;
-        for (int y = rows->first + area.top(); y <= rows->second + area.top(); ++y) {
+        for (int y = captionSpan->first + area.top(); y <= captionSpan->second + area.top(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
                 if (covered(x, y) || !isInk(image.pixel(x, y), palette))
                     continue;
@@ -138,8 +139,8 @@ public:
         }
         if (!columns)
             return std::nullopt;
-        return QRect(QPoint(columns->first, rows->first + area.top()),
-                     QPoint(columns->second, rows->second + area.top()));
+        return QRect(QPoint(columns->first, captionSpan->first + area.top()),
+                     QPoint(columns->second, captionSpan->second + area.top()));
     }
 
     // The border is etched: rows of its colour over rows of a lighter one.
@@ -175,10 +176,10 @@ public:
 
     int firstControlRow() const
     {
-        int first = area.height();
-        for (const QWidget *control : controls)
-            first = std::min(first, onDevice(control).top() - area.top());
-        return first;
+        return std::accumulate(controls.begin(), controls.end(), area.height(),
+                               [this](int first, const QWidget *control) {
+                                   return std::min(first, onDevice(control).top() - area.top());
+                               });
     }
 
     QList<const QLabel *> labels() const

@@ -96,7 +96,7 @@ void PaletteTest::dialogOffersThePaletteInItsGrid()
         const QList<PaletteSwatch *> swatches = dialog->findChildren<PaletteSwatch *>();
         QCOMPARE(swatches.size(), 62);
         QList<ColourValueType> offered;
-        for (PaletteSwatch *swatch : swatches)
+        for (const PaletteSwatch *swatch : swatches)
             offered << swatch->colour();
         QList<ColourValueType> palette;
         for (const PaletteRow &row : paletteTable)

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -87,7 +88,7 @@ struct Model {
     }
 };
 
-enum class Action {
+enum class Action : std::uint8_t {
     ArrowClick,
     TroughClick,
     ThumbDrag,

@@ -77,6 +77,8 @@ void act(QDialog &dialog, const std::function<void(QDialog *)> &action, bool &ra
     action(&dialog);
     stuck.stop();
     ran = true;
+    // The action may have closed and deleted the dialog, which nulls the pointer.
+    // cppcheck-suppress knownConditionTrueFalse
     if (!open || !open->isVisible())
         return;
     // An action cut short by a failed check leaves the dialog open: cancel it.
