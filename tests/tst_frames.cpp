@@ -120,11 +120,11 @@ public:
     // rows above every control that hold ink, and the columns of that ink.
     std::optional<QRect> captionBox() const
     {
-        const auto rows = captionRows();
-        if (!rows)
+        const auto captionSpan = captionRows();
+        if (!captionSpan)
             return std::nullopt;
         std::optional<std::pair<int, int>> columns;
-        for (int y = rows->first + area.top(); y <= rows->second + area.top(); ++y) {
+        for (int y = captionSpan->first + area.top(); y <= captionSpan->second + area.top(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
                 if (covered(x, y) || !isInk(image.pixel(x, y), palette))
                     continue;
@@ -134,8 +134,8 @@ public:
         }
         if (!columns)
             return std::nullopt;
-        return QRect(QPoint(columns->first, rows->first + area.top()),
-                     QPoint(columns->second, rows->second + area.top()));
+        return QRect(QPoint(columns->first, captionSpan->first + area.top()),
+                     QPoint(columns->second, captionSpan->second + area.top()));
     }
 
     // The border is etched: rows of its colour over rows of a lighter one.

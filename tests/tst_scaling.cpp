@@ -164,7 +164,7 @@ void ScalingTest::placedAsDescribed()
         QCOMPARE(shown->maximumSize(), expected.size());
         return;
     }
-    QWidget *widget = shown->findChild<QWidget *>(name);
+    auto *widget = shown->findChild<QWidget *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->parentWidget()->objectName(), inside);
     QCOMPARE(QRect(widget->mapTo(shown, QPoint(0, 0)), widget->size()), expected);
