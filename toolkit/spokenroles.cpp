@@ -7,6 +7,8 @@
 #include "form.h"
 #include "frame.h"
 #include "paletteswatch.h"
+#include "readonlyboxaccessible.h"
+#include "textbox.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -64,6 +66,8 @@ QAccessibleInterface *spokenRoleFor(const QString &, QObject *object)
         return new QAccessibleWidget(form, form->spokenRole());
     if (auto *swatch = qobject_cast<PaletteSwatch *>(object))
         return new SwatchAccessible(swatch);
+    if (auto *box = qobject_cast<TextBox *>(object); box && box->isReadOnly())
+        return new ReadOnlyBoxAccessible(box);
     if (auto *label = qobject_cast<QLabel *>(object); label && qobject_cast<Frame *>(label->parentWidget()))
         return new FramedLabelAccessible(label);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
