@@ -5,15 +5,7 @@
 
 #include <QFocusEvent>
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
-{
-    // With the caret after the last character, Qt 6.4 gives a screen reader
-    // the line short of that character; from the start it reads it whole.
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (isReadOnly())
-            setCursorPosition(0);
-    });
-}
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
 
 void TextBox::setBackColor(ColourValueType colour)
 {
