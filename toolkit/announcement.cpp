@@ -26,7 +26,8 @@ SpokenNotice::SpokenNotice(QWidget *window) : QWidget(window)
 void announce(QWidget *source, const QString &message)
 {
     QWidget *window = source->window();
-    auto *notice = window->findChild<SpokenNotice *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *notice = dynamic_cast<SpokenNotice *>(
+        window->findChild<QWidget *>(QStringLiteral("spokenNotice"), Qt::FindDirectChildrenOnly));
     if (!notice)
         notice = new SpokenNotice(window);
     notice->hide();

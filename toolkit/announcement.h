@@ -13,9 +13,8 @@ void announce(QWidget *source, const QString &message);
 // Before Qt 6.8 there is no announcement event. Screen readers speak a
 // notification as it appears, so the message is one that appears and takes no
 // room on the screen.
+// (No Q_OBJECT: moc would see this class on every Qt release.)
 class SpokenNotice : public QWidget {
-    Q_OBJECT
-
 public:
     explicit SpokenNotice(QWidget *window);
 };

@@ -28,6 +28,16 @@ public:
         return state;
     }
 
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<PaletteSwatch *>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
     // Its tooltip says what its name says; Qt would speak it again as the description.
     QString text(QAccessible::Text t) const override
     {
@@ -71,7 +81,7 @@ QAccessibleInterface *spokenRoleFor(const QString &, QObject *object)
     if (auto *label = qobject_cast<QLabel *>(object); label && qobject_cast<Frame *>(label->parentWidget()))
         return new FramedLabelAccessible(label);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (auto *notice = qobject_cast<SpokenNotice *>(object))
+    if (auto *notice = dynamic_cast<SpokenNotice *>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
 #endif
     return nullptr;
