@@ -87,18 +87,20 @@ press_and_expect() {
     expect_said "$2" "$3"
 }
 
-# Orca's words for the roles, as far as they differ between its releases.
+# Orca's words, as far as they differ between its releases: Orca 48 says
+# "button" for "push button" and gives a bar's value also as a percentage.
 push_button='(push )?button'
+percent='( [0-9]+ percent)?'
 
 expect_said "Orca started" "Screen reader on"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_tintsmith "$tintsmith"
-expect_said "the main window is a frame, its first control the red bar" "Tintsmith! frame.* / Red scroll bar 0\."
+expect_said "the main window is a frame, its first control the red bar" "Tintsmith! frame.* / Red scroll bar 0$percent\."
 
 # The Tab tour, in the window's tab order.
-press_and_expect Tab "Tab to Green" "Green scroll bar 0\."
-press_and_expect Tab "Tab to Blue" "Blue scroll bar 0\."
+press_and_expect Tab "Tab to Green" "Green scroll bar 0$percent\."
+press_and_expect Tab "Tab to Blue" "Blue scroll bar 0$percent\."
 press_and_expect Tab "Tab to Close" "Close $push_button\."
 press_and_expect Tab "the swatch: its name, an editable text, its colour's code" \
     "Mixed colour (editable )?text.*000000"
@@ -124,7 +126,7 @@ press_and_expect Tab "Tab to Color Palette" "Color Palette $push_button\."
 press_and_expect Tab "Tab to About" "About $push_button\."
 
 # SHOW ME CODE by its access key: the code is spoken, the focus stays put.
-press_and_expect alt+r "Alt+R to the red bar" "Red scroll bar 0\."
+press_and_expect alt+r "Alt+R to the red bar" "Red scroll bar 0$percent\."
 press_and_expect End "End: red at 255" "255"
 expect_not_in_step "no code before SHOW ME CODE" "FF0000"
 press_and_expect alt+s "Alt+S speaks the code" "FF0000"
