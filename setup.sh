@@ -13,7 +13,7 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberatio
 test_packages=(
     clang clang-format clang-tidy cppcheck valgrind reuse shellcheck
     xvfb xauth openbox xdotool xclip x11-utils x11-apps
-    dbus-daemon at-spi2-core python3-pyatspi weston
+    dbus-daemon at-spi2-core python3-pyatspi weston orca speech-dispatcher
     desktop-file-utils appstream dpkg-dev file lintian
 )
 

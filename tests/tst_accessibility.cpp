@@ -9,17 +9,31 @@
 
 #include <QAccessible>
 #include <QDialog>
+#include <QLabel>
 
 namespace {
 
 // Value changes that assistive technology would hear of, as (object, value).
 QList<QPair<QString, QVariant>> announcedValues;
+// Messages given to screen readers to speak wherever the focus is.
+QStringList spokenMessages;
 
 void recordAnnouncements(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::ValueChanged)
         announcedValues << qMakePair(event->object()->objectName(),
                                      static_cast<QAccessibleValueChangeEvent *>(event)->value());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        spokenMessages << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#else
+    // Screen readers speak a notification as it appears.
+    if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface *shown = event->accessibleInterface();
+        if (shown && shown->role() == QAccessible::Notification)
+            spokenMessages << shown->text(QAccessible::Name);
+    }
+#endif
 }
 
 QAccessibleInterface *accessible(QObject *object)
@@ -45,6 +59,11 @@ private slots:
     void chooserSwatchesNameTheirColour();
     void aboutCloseButtonKeepsItsCaption();
     void everyFocusableControlIsReachableByTab();
+    void windowsAreSpokenAsWhatTheyAre();
+    void swatchDescribesItsColourByItsCode();
+    void readOnlyBoxGivesItsTextWhole();
+    void showMeCodeSpeaksTheCodeWhereverTheFocusIs();
+    void chooserSwatchesAreOneChoiceAmongMany();
 
 private:
     MainWindowFixture main;
@@ -63,6 +82,7 @@ void AccessibilityTest::init()
     main.create();
     QVERIFY(main.show());
     announcedValues.clear();
+    spokenMessages.clear();
 }
 
 void AccessibilityTest::cleanup()
@@ -201,6 +221,91 @@ void AccessibilityTest::everyFocusableControlIsReachableByTab()
     reached.sort();
     focusable.sort();
     QCOMPARE(reached, focusable);
+}
+
+void AccessibilityTest::windowsAreSpokenAsWhatTheyAre()
+{
+    QCOMPARE(int(accessible(main.window)->role()), int(QAccessible::Window));
+    Form1 *about = main.clickAbout();
+    QVERIFY(about);
+    // A dialog's texts are read out as it opens, so none may be taken for a caption.
+    QAccessibleInterface *window = accessible(about);
+    QCOMPARE(int(window->role()), int(QAccessible::Dialog));
+    for (const char *note : {"Label1", "Label2", "Label3", "Label4"}) {
+        QAccessibleInterface *label = accessible(about->findChild<QLabel *>(note));
+        QVERIFY2(label->relations(QAccessible::Label).isEmpty(), note);
+    }
+    QCOMPARE(accessible(about->findChild<QLabel *>("Label2"))->text(QAccessible::Name),
+             QStringLiteral("Please support Donation-ware!!"));
+    delete about;
+}
+
+void AccessibilityTest::swatchDescribesItsColourByItsCode()
+{
+    QAccessibleInterface *swatch = accessible(main.box("txtColor"));
+    QCOMPARE(swatch->text(QAccessible::Name), QStringLiteral("Mixed colour"));
+    QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("000000"));
+    main.bar("hsbGreen")->setFocus();
+    QTest::keyClick(main.bar("hsbGreen"), Qt::Key_End);
+    QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("00FF00"));
+}
+
+void AccessibilityTest::readOnlyBoxGivesItsTextWhole()
+{
+    QAccessibleTextInterface *text = accessible(main.box("Text3"))->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 2);
+    QCOMPARE(text->text(0, 2), QStringLiteral(" 0"));
+    int start = -1;
+    int end = -1;
+    text->attributes(1, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 2);
+    QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QStringLiteral(" 0"));
+    // Tab leaves it unselected.
+    main.button("cmdClose")->setFocus();
+    QTest::keyClick(main.button("cmdClose"), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1"));
+    QCOMPARE(accessible(main.box("Text1"))->textInterface()->selectionCount(), 0);
+}
+
+void AccessibilityTest::showMeCodeSpeaksTheCodeWhereverTheFocusIs()
+{
+    main.bar("hsbRed")->setFocus();
+    QTest::keyClick(main.bar("hsbRed"), Qt::Key_End);
+    QVERIFY(spokenMessages.isEmpty());
+    QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(spokenMessages, QStringList{QStringLiteral("FF0000")});
+    QCOMPARE(QApplication::focusWidget(), main.bar("hsbRed"));
+}
+
+void AccessibilityTest::chooserSwatchesAreOneChoiceAmongMany()
+{
+    const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
+        const QList<PaletteSwatch *> swatches = dialog->findChildren<PaletteSwatch *>();
+        // The checked swatches' names, and any swatch not spoken as a radio
+        // button, or with its tooltip (which repeats its name) as a description.
+        const auto checkedNames = [&swatches] {
+            QStringList names;
+            for (PaletteSwatch *swatch : swatches) {
+                QAccessibleInterface *face = accessible(swatch);
+                if (face->role() != QAccessible::RadioButton)
+                    names << QStringLiteral("not a radio button: ") + face->text(QAccessible::Name);
+                if (!face->text(QAccessible::Description).isEmpty())
+                    names << QStringLiteral("described: ") + face->text(QAccessible::Name);
+                if (face->state().checked)
+                    names << face->text(QAccessible::Name);
+            }
+            return names;
+        };
+        QCOMPARE(checkedNames(), QStringList{QStringLiteral("000000: red 0, green 0, blue 0")});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(checkedNames(), QStringList{QStringLiteral("808000: red 128, green 128, blue 0")});
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
+    QVERIFY(*ran);
 }
 
 QTEST_MAIN(AccessibilityTest)

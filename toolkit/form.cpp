@@ -7,6 +7,7 @@
 #include "frame.h"
 #include "pushbutton.h"
 #include "scrollbar.h"
+#include "spokenroles.h"
 #include "textbox.h"
 
 #include <QCloseEvent>
@@ -99,6 +100,7 @@ bool takesFocus(const QWidget *widget)
 Form::Form(const layout::Window &window, std::span<const layout::Control> controls)
     : QWidget(nullptr, flagsFor(window.buttons))
 {
+    installSpokenRoles();
     setObjectName(QString::fromLatin1(window.name));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(window.caption));

@@ -5,6 +5,7 @@
 
 #include "layout.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ public:
     void Show();
     void Unload();
     bool isUnloaded() const { return unloaded; }
+
+    // What screen readers take the window for: a main window unless it says otherwise.
+    virtual QAccessible::Role spokenRole() const { return QAccessible::Window; }
 
 protected:
     Form(const layout::Window &window, std::span<const layout::Control> controls);

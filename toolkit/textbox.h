@@ -7,7 +7,8 @@
 
 #include <QLineEdit>
 
-// A single-line text box whose background is set as a colour value.
+// A single-line text box whose background is set as a colour value, spoken as
+// its HTML code. Tab gives it the focus without selecting its text.
 class TextBox : public QLineEdit {
     Q_OBJECT
 
@@ -16,4 +17,7 @@ public:
 
     void setBackColor(ColourValueType colour);
     ColourValueType backColor() const;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
 };

@@ -3,6 +3,7 @@
 
 #include "frmscrollbars.h"
 
+#include "announcement.h"
 #include "colourrules.h"
 #include "commondialog.h"
 #include "frmscrollbarslayout.h"
@@ -86,6 +87,7 @@ void frmScrollBars::Command1_Click()
 {
     Text7->setText(
         qText(HtmlCode(Text4->text().toStdString(), Text5->text().toStdString(), Text6->text().toStdString())));
+    announce(Text7, Text7->text());
 }
 
 void frmScrollBars::cmdClose_Click()
