@@ -196,15 +196,17 @@ void AboutTest::eachWindowKeepsTheProgramRunning()
     bool runningAfterFirst = false;
 
     int programEnded = 0;
-    connect(qApp, &QGuiApplication::lastWindowClosed, this, [&] { ++programEnded; });
+    // The connections end with this test: they hold its locals.
+    const QObject thisTest;
+    connect(qApp, &QGuiApplication::lastWindowClosed, &thisTest, [&] { ++programEnded; });
     // Once the first window is gone, the program must still be running with
     // the other one on the screen; then that one is closed too.
-    connect(first, &QObject::destroyed, this, [&] {
+    connect(first, &QObject::destroyed, &thisTest, [&] {
         runningAfterFirst = programEnded == 0 && survivor && survivor->isVisible();
         if (survivor)
             survivor->windowHandle()->close();
     });
-    QTimer::singleShot(0, this, [&] { first->windowHandle()->close(); });
+    QTimer::singleShot(0, &thisTest, [&] { first->windowHandle()->close(); });
     QCOMPARE(runEventLoop(), 0);
 
     QVERIFY(runningAfterFirst);

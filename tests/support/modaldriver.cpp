@@ -36,10 +36,11 @@ void failAndCloseModals(const QString &message, const Where &armedAt)
 }
 
 // Calls check every millisecond, from whichever event loop runs, until it
-// returns true.
+// returns true. The application owns the timer, so that one still waiting
+// when the test ends goes with it.
 void poll(std::function<bool()> check)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(qApp);
     timer->setInterval(1);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, check = std::move(check)] {
         if (!check())
