@@ -88,9 +88,11 @@ press_and_expect() {
 }
 
 # Orca's words, as far as they differ between its releases: Orca 48 says
-# "button" for "push button" and gives a bar's value also as a percentage.
+# "button" for "push button", gives a bar's value also as a percentage, and
+# leaves out the role of a window the focus comes back to.
 push_button='(push )?button'
 percent='( [0-9]+ percent)?'
+frame_again='( frame)?'
 
 expect_said "Orca started" "Screen reader on"
 
@@ -140,7 +142,7 @@ press_and_expect Right "Right: the swatch reached, selected" "808000: red 128, g
 expect_not_in_step "Right: nothing of the swatch left" "000000|not selected|not checked|check box"
 press_and_expect Right "Right again: the next swatch, selected" "808040: red 128, green 128, blue 64.*selected"
 expect_not_in_step "Right again: nothing of the swatch left" "808000|not selected|not checked|check box"
-press_and_expect Escape "Escape: back in the main window" "Tintsmith! frame.*Red scroll bar 255"
+press_and_expect Escape "Escape: back in the main window" "Tintsmith!$frame_again.*Red scroll bar 255"
 step=$(spoken | sed -n "$((chooser_start + 1)),${heard}p" | tr '\n' '/')
 expect_not_in_step "no swatch was ever unselected aloud" "not selected|not checked|unselected"
 expect_not_in_step "each move said selected once" "selected[^/]*/.*selected[^/]*/.*selected[^/]*/.*selected"
