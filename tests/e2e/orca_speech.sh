@@ -13,10 +13,12 @@ for tool in orca speech-dispatcher script; do
 done
 if [ -z "${TINTSMITH_IN_DBUS_SESSION:-}" ]; then
     # Runs this script again inside a D-Bus session.
+    # shellcheck source=tests/e2e/with-atspi.sh
     source "$(dirname "$0")/with-atspi.sh"
 fi
 # The X server, the window manager and the AT-SPI bus; "true" is the command
 # with-atspi.sh would otherwise run in them.
+# shellcheck source=tests/e2e/with-atspi.sh
 source "$(dirname "$0")/with-atspi.sh" true
 
 # Orca and the speech server it starts keep their settings and sockets here.
