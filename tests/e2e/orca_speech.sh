@@ -30,6 +30,10 @@ mkdir -m 700 "$orca_home/runtime"
 echo 'AudioOutputMethod "libao"' >"$orca_home/config/speech-dispatcher/speechd.conf"
 echo 'default_driver=null' >"$orca_home/.libao"
 orca_log=$session_dir/orca.log
+# Orca refuses to start while another Orca of the same user runs, anywhere on
+# the machine: the one of a test that has just ended may still be shutting down.
+no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
+wait_until "no other Orca of this user running (pgrep -x orca)" "$patience" no_other_orca
 # Orca buffers its debug file unless it is a terminal; script gives it one.
 HOME=$orca_home XDG_CONFIG_HOME=$orca_home/config XDG_RUNTIME_DIR=$orca_home/runtime \
     script -qfec "orca -u '$orca_home/prefs' --debug-file /dev/stdout" /dev/null >"$orca_log" 2>&1 </dev/null &
@@ -44,6 +48,12 @@ stop_orca() {
     local speech_server=$orca_home/runtime/speech-dispatcher/pid/speech-dispatcher.pid
     kill $(pgrep -P "$terminal_pid") 2>/dev/null || true
     [ -f "$speech_server" ] && { kill "$(cat "$speech_server")" 2>/dev/null || true; }
+    # Gone before the next test's Orca starts, or killed at the deadline.
+    local deadline=$((SECONDS + patience))
+    while kill -0 "$terminal_pid" 2>/dev/null && ((SECONDS < deadline)); do
+        sleep 0.05
+    done
+    kill -9 $(pgrep -P "$terminal_pid") "$terminal_pid" 2>/dev/null || true
     echo "Orca said:"
     spoken | sed 's/^/    /'
 }
