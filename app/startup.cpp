@@ -3,6 +3,7 @@
 
 #include "startup.h"
 
+#include "accessibility.h"
 #include "frmscrollbars.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int runTintsmith(char *programName, const std::function<void(QWidget &)> &onShow
     int qtArgc = 1;
     std::array<char *, 2> qtArgv{programName, nullptr};
     QApplication app(qtArgc, qtArgv.data());
+    installAccessibility();
 
     auto *window = new frmScrollBars;
     // The main window's icon is the program's too.

@@ -48,3 +48,8 @@ std::string HtmlCode(std::string_view redText, std::string_view greenText, std::
     code.append(redText).append(greenText).append(blueText);
     return code;
 }
+
+std::string HtmlCode(Channels channels)
+{
+    return HtmlCode(HexPair(channels.red), HexPair(channels.green), HexPair(channels.blue));
+}

@@ -38,5 +38,9 @@ std::string DecimalText(ChannelValue channel);
 // Two upper-case hexadecimal digits: "00", "0F", "AB".
 std::string HexPair(ChannelValue channel);
 
-// The six-digit HTML code from the texts of the three hex pairs, red first.
+// The six-digit HTML code from the texts of the three hex pairs, red first,
+// as the main window joins the texts of its hex-pair boxes.
 std::string HtmlCode(std::string_view redText, std::string_view greenText, std::string_view blueText);
+
+// The HTML code of three channels: the same joining of their hex pairs.
+std::string HtmlCode(Channels channels);

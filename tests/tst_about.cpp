@@ -3,6 +3,7 @@
 
 #include "eventloop.h"
 #include "form1.h"
+#include "frame.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "scrollbardriver.h"
@@ -11,7 +12,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
@@ -257,8 +257,8 @@ void AboutTest::textsAreTheProgramsOwn()
     Form1 *about = openAbout();
     QVERIFY(about);
     QCOMPARE(about->windowTitle(), QStringLiteral("About!"));
-    QCOMPARE(about->findChild<QGroupBox *>("Frame1")->title(), QStringLiteral("About Tintsmith!"));
-    QCOMPARE(about->findChild<QGroupBox *>("Frame2")->title(), QStringLiteral("Author Info:"));
+    QCOMPARE(about->findChild<Frame *>("Frame1")->caption(), QStringLiteral("About Tintsmith!"));
+    QCOMPARE(about->findChild<Frame *>("Frame2")->caption(), QStringLiteral("Author Info:"));
     QCOMPARE(about->findChild<QPushButton *>("Command1")->text(), QStringLiteral("&Close"));
     const QString description = about->findChild<QLabel *>("Label1")->text();
     QVERIFY(description.startsWith(QStringLiteral("   Tintsmith is a simple program")));

@@ -1,44 +1,34 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
+// What assistive technology finds when it asks Qt about the windows and their
+// controls: names, roles, states, values, texts and actions, as the
+// interfaces that QAccessible::queryAccessibleInterface gives. It needs no
+// screen reader and no AT-SPI bus; what Qt sends on its own (value changes,
+// announcements) is tst_accessibilityevents', and what the bridge and Orca
+// make of it all the e2e scripts'.
+
 #include "form1.h"
+#include "frame.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "paletteswatch.h"
-#include "scrollbardriver.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 
 namespace {
 
-// Value changes that assistive technology would hear of, as (object, value).
-QList<QPair<QString, QVariant>> announcedValues;
-// Messages given to screen readers to speak wherever the focus is.
-QStringList spokenMessages;
-
-void recordAnnouncements(QAccessibleEvent *event)
-{
-    if (event->type() == QAccessible::ValueChanged)
-        announcedValues << qMakePair(event->object()->objectName(),
-                                     static_cast<QAccessibleValueChangeEvent *>(event)->value());
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement)
-        spokenMessages << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
-#else
-    // Screen readers speak a notification as it appears.
-    if (event->type() == QAccessible::ObjectShow) {
-        QAccessibleInterface *shown = event->accessibleInterface();
-        if (shown && shown->role() == QAccessible::Notification)
-            spokenMessages << shown->text(QAccessible::Name);
-    }
-#endif
-}
-
 QAccessibleInterface *accessible(QObject *object)
 {
     return QAccessible::queryAccessibleInterface(object);
+}
+
+PaletteSwatch *swatchFor(QDialog *dialog, const char *code)
+{
+    return dialog->findChild<PaletteSwatch *>(QStringLiteral("swatch ") + QLatin1String(code));
 }
 
 } // namespace
@@ -47,42 +37,38 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
     void controlsAreNamedByWhatTheyHold_data();
     void controlsAreNamedByWhatTheyHold();
     void boxesKeepTheirTextsAsValues();
+    void readOnlyIsReadEachTime();
+    void everyBoxGivesItsTextAsOneRun_data();
+    void everyBoxGivesItsTextAsOneRun();
+    void aBoxNamedBeforeItIsMadeReadOnlyIsStillABox();
+    void characterRectanglesAreWhereTheBoxDrawsThem();
     void barsSpeakTheirValues();
-    void aBarsValueChangeIsAnnounced();
+    void swatchDescribesItsColourByItsCode();
+    void tabSelectsTheWholeTextOnceFocused();
+    void tabThenCopyTakesTheCode();
+    void typingAfterTabReplacesTheText();
     void chooserSwatchesNameTheirColour();
+    void chooserSwatchesAreOneChoiceAmongMany();
+    void aSwatchsActionChoosesIt();
     void aboutCloseButtonKeepsItsCaption();
     void everyFocusableControlIsReachableByTab();
     void windowsAreSpokenAsWhatTheyAre();
-    void swatchDescribesItsColourByItsCode();
-    void readOnlyBoxGivesItsTextWhole();
-    void showMeCodeSpeaksTheCodeWhereverTheFocusIs();
-    void chooserSwatchesAreOneChoiceAmongMany();
+    void framesAreGroupsNamedByTheirCaption();
 
 private:
     MainWindowFixture main;
 };
 
-void AccessibilityTest::initTestCase()
-{
-    // Runs with an AT-SPI bus (tests/e2e/with-atspi.sh), as when a screen reader listens.
-    QAccessible::installUpdateHandler(recordAnnouncements);
-    QAccessible::setActive(true);
-    QTRY_VERIFY(QAccessible::isActive());
-}
-
 void AccessibilityTest::init()
 {
     main.create();
     QVERIFY(main.show());
-    announcedValues.clear();
-    spokenMessages.clear();
 }
 
 void AccessibilityTest::cleanup()
@@ -150,6 +136,104 @@ void AccessibilityTest::boxesKeepTheirTextsAsValues()
     QCOMPARE(accessible(main.box("Text7"))->text(QAccessible::Value), QStringLiteral("000000"));
     QVERIFY(accessible(main.box("Text7"))->state().readOnly);
     QVERIFY(!accessible(main.box("txtColor"))->state().readOnly);
+    QVERIFY(accessible(main.box("txtColor"))->state().editable);
+    QVERIFY(accessible(main.box("txtColor"))->editableTextInterface());
+    QVERIFY(!accessible(main.box("Text7"))->editableTextInterface());
+}
+
+void AccessibilityTest::readOnlyIsReadEachTime()
+{
+    TextBox *box = main.box("txtColor");
+    QAccessibleInterface *face = accessible(box);
+    QVERIFY(!face->state().readOnly);
+    box->setReadOnly(true);
+    QVERIFY(face->state().readOnly);
+    QVERIFY(!face->editableTextInterface());
+    box->setReadOnly(false);
+    QVERIFY(!face->state().readOnly);
+}
+
+void AccessibilityTest::everyBoxGivesItsTextAsOneRun_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Text3") << "Text3"
+                           << " 0";
+    QTest::newRow("Text6") << "Text6"
+                           << "00";
+    QTest::newRow("Text7") << "Text7"
+                           << "000000";
+    QTest::newRow("txtColor, editable") << "txtColor"
+                                        << "my colour";
+}
+
+void AccessibilityTest::everyBoxGivesItsTextAsOneRun()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    TextBox *box = main.box(control.toLatin1().constData());
+    QTest::mouseClick(main.button("Command1"), Qt::LeftButton);
+    if (!box->isReadOnly())
+        box->setText(text);
+    QAccessibleTextInterface *face = accessible(box)->textInterface();
+    QVERIFY(face);
+    const int length = static_cast<int>(text.size());
+    QCOMPARE(face->characterCount(), length);
+    QCOMPARE(face->text(0, length), text);
+    // Orca reads a line run by run: a run that ends where it starts (Qt's own)
+    // leaves the line's last character unread.
+    for (int offset = 0; offset < length; ++offset) {
+        int start = -1;
+        int end = -1;
+        face->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, length);
+    }
+    int start = -1;
+    int end = -1;
+    QCOMPARE(face->textAtOffset(0, QAccessible::LineBoundary, &start, &end), text);
+}
+
+void AccessibilityTest::aBoxNamedBeforeItIsMadeReadOnlyIsStillABox()
+{
+    // Whichever accessibility call comes first, a text box gets the same interface.
+    auto *box = new TextBox(main.window);
+    box->setAccessibleDescription(QStringLiteral("asked first"));
+    box->setText(QStringLiteral("00"));
+    box->setReadOnly(true);
+    QAccessibleInterface *face = accessible(box);
+    QVERIFY(face->state().readOnly);
+    int start = -1;
+    int end = -1;
+    face->textInterface()->attributes(1, &start, &end);
+    QCOMPARE(end, 2);
+}
+
+void AccessibilityTest::characterRectanglesAreWhereTheBoxDrawsThem()
+{
+    main.bar("hsbRed")->setValue(255);
+    TextBox *box = main.box("Text3");
+    const QString text = box->text();
+    QCOMPARE(text, QStringLiteral(" 255"));
+    QAccessibleTextInterface *face = accessible(box)->textInterface();
+    const QFontMetrics metrics(box->font());
+    for (int offset = 0; offset < text.size(); ++offset) {
+        const QRect rect = face->characterRect(offset);
+        const QString at = QStringLiteral("character %1").arg(offset);
+        QCOMPARE(rect.width(), metrics.horizontalAdvance(text.at(offset)));
+        QVERIFY2(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(rect), qPrintable(at));
+        // Qt's own hit test of the box (cursorPositionAt gives the nearest
+        // caret position): just inside the left edge is before the
+        // character, just inside the right edge after it.
+        const int y = box->mapFromGlobal(rect.center()).y();
+        const int left = box->mapFromGlobal(rect.topLeft()).x();
+        QCOMPARE(box->cursorPositionAt(QPoint(left + 1, y)), offset);
+        if (rect.width() > 3)
+            QCOMPARE(box->cursorPositionAt(QPoint(left + rect.width() - 2, y)), offset + 1);
+        QCOMPARE(face->offsetAtPoint(rect.center()), offset);
+    }
+    QCOMPARE(face->characterRect(static_cast<int>(text.size())), QRect());
+    QCOMPARE(face->offsetAtPoint(box->mapToGlobal(QPoint(box->width() - 2, box->height() / 2))), -1);
 }
 
 void AccessibilityTest::barsSpeakTheirValues()
@@ -162,10 +246,69 @@ void AccessibilityTest::barsSpeakTheirValues()
     QCOMPARE(value->maximumValue().toInt(), 255);
 }
 
-void AccessibilityTest::aBarsValueChangeIsAnnounced()
+void AccessibilityTest::swatchDescribesItsColourByItsCode()
 {
-    scrollbardriver::click(main.bar("hsbBlue"), QStyle::SC_ScrollBarAddLine);
-    QVERIFY(announcedValues.contains(qMakePair(QStringLiteral("hsbBlue"), QVariant(1))));
+    QAccessibleInterface *swatch = accessible(main.box("txtColor"));
+    QCOMPARE(swatch->text(QAccessible::Name), QStringLiteral("Mixed colour"));
+    QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("000000"));
+    // Pure red reads differently with red and blue swapped.
+    main.bar("hsbRed")->setFocus();
+    QTest::keyClick(main.bar("hsbRed"), Qt::Key_End);
+    QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("FF0000"));
+    main.bar("hsbGreen")->setFocus();
+    QTest::keyClick(main.bar("hsbGreen"), Qt::Key_PageDown);
+    QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("FF0A00"));
+}
+
+void AccessibilityTest::tabSelectsTheWholeTextOnceFocused()
+{
+    main.button("cmdClose")->setFocus();
+    QTest::keyClick(main.button("cmdClose"), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1"));
+    // Not yet inside the focus change, which screen readers hear of first...
+    QCOMPARE(accessible(main.box("Text1"))->textInterface()->selectionCount(), 0);
+    // ...but as soon as the event loop runs.
+    QAccessibleTextInterface *text = accessible(main.box("Text1"))->textInterface();
+    QTRY_COMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 2);
+    // Backtab too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtColor"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(main.box("Text1")->selectedText(), QStringLiteral(" 0"));
+}
+
+void AccessibilityTest::tabThenCopyTakesTheCode()
+{
+    main.bar("hsbRed")->setValue(255);
+    QTest::mouseClick(main.button("Command1"), Qt::LeftButton);
+    QApplication::clipboard()->setText(QStringLiteral("marker"));
+    main.box("Text6")->setFocus();
+    QTest::keyClick(main.box("Text6"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), main.box("Text7"));
+    QTRY_VERIFY(main.box("Text7")->hasSelectedText());
+    QTest::keyClick(main.box("Text7"), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("FF0000"));
+}
+
+void AccessibilityTest::typingAfterTabReplacesTheText()
+{
+    TextBox *swatch = main.box("txtColor");
+    main.button("cmdClose")->setFocus();
+    QTest::keyClick(main.button("cmdClose"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), swatch);
+    QTest::keyClicks(swatch, QStringLiteral("hello"));
+    QTest::keyClick(swatch, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), swatch);
+    QTRY_VERIFY(swatch->hasSelectedText());
+    QTest::keyClicks(swatch, QStringLiteral("X"));
+    QCOMPARE(swatch->text(), QStringLiteral("X"));
 }
 
 void AccessibilityTest::chooserSwatchesNameTheirColour()
@@ -173,17 +316,66 @@ void AccessibilityTest::chooserSwatchesNameTheirColour()
     const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
         const QList<PaletteSwatch *> swatches = dialog->findChildren<PaletteSwatch *>();
         QCOMPARE(swatches.size(), 62);
-        QCOMPARE(accessible(swatches.first())->text(QAccessible::Name),
-                 QStringLiteral("FF8080: red 255, green 128, blue 128"));
-        QCOMPARE(accessible(swatches.last())->text(QAccessible::Name),
-                 QStringLiteral("0F0F0F: red 15, green 15, blue 15"));
+        // Named by the code, described by the channels: each said once.
+        QAccessibleInterface *first = accessible(swatches.first());
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("FF8080"));
+        QCOMPARE(first->text(QAccessible::Description), QStringLiteral("red 255, green 128, blue 128"));
+        QAccessibleInterface *red = accessible(swatchFor(dialog, "FF0000"));
+        QCOMPARE(red->text(QAccessible::Name), QStringLiteral("FF0000"));
+        QCOMPARE(red->text(QAccessible::Description), QStringLiteral("red 255, green 0, blue 0"));
+        QCOMPARE(accessible(swatches.last())->text(QAccessible::Name), QStringLiteral("0F0F0F"));
         QAccessibleInterface *selected = accessible(QApplication::focusWidget());
-        QCOMPARE(selected->text(QAccessible::Name), QStringLiteral("000000: red 0, green 0, blue 0"));
+        QCOMPARE(selected->text(QAccessible::Name), QStringLiteral("000000"));
         QVERIFY(selected->state().checked);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
     QVERIFY(*ran);
+}
+
+void AccessibilityTest::chooserSwatchesAreOneChoiceAmongMany()
+{
+    const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
+        const QList<PaletteSwatch *> swatches = dialog->findChildren<PaletteSwatch *>();
+        // The checked swatches' names, and any swatch not spoken as a
+        // checkable radio button.
+        const auto checkedNames = [&swatches] {
+            QStringList names;
+            for (PaletteSwatch *swatch : swatches) {
+                QAccessibleInterface *face = accessible(swatch);
+                if (face->role() != QAccessible::RadioButton || !face->state().checkable)
+                    names << QStringLiteral("not a radio button: ") + face->text(QAccessible::Name);
+                if (face->state().checked)
+                    names << face->text(QAccessible::Name);
+            }
+            return names;
+        };
+        QCOMPARE(checkedNames(), QStringList{QStringLiteral("000000")});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(checkedNames(), QStringList{QStringLiteral("808000")});
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
+    QVERIFY(*ran);
+}
+
+void AccessibilityTest::aSwatchsActionChoosesIt()
+{
+    // Voice control and switch access work through a control's actions.
+    const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
+        QAccessibleActionInterface *actions = accessible(swatchFor(dialog, "FF0000"))->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(!actions->actionNames().isEmpty());
+        // The first action is the one a screen reader's "activate" performs.
+        actions->doAction(actions->actionNames().first());
+        QTRY_VERIFY(swatchFor(dialog, "FF0000")->isChecked());
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
+    QVERIFY(*ran);
+    QCOMPARE(main.bar("hsbRed")->value(), 255);
+    QCOMPARE(main.bar("hsbGreen")->value(), 0);
+    QCOMPARE(main.bar("hsbBlue")->value(), 0);
 }
 
 void AccessibilityTest::aboutCloseButtonKeepsItsCaption()
@@ -234,78 +426,22 @@ void AccessibilityTest::windowsAreSpokenAsWhatTheyAre()
     for (const char *note : {"Label1", "Label2", "Label3", "Label4"}) {
         QAccessibleInterface *label = accessible(about->findChild<QLabel *>(note));
         QVERIFY2(label->relations(QAccessible::Label).isEmpty(), note);
+        QCOMPARE(int(label->role()), int(QAccessible::StaticText));
     }
     QCOMPARE(accessible(about->findChild<QLabel *>("Label2"))->text(QAccessible::Name),
              QStringLiteral("Please support Donation-ware!!"));
     delete about;
 }
 
-void AccessibilityTest::swatchDescribesItsColourByItsCode()
+void AccessibilityTest::framesAreGroupsNamedByTheirCaption()
 {
-    QAccessibleInterface *swatch = accessible(main.box("txtColor"));
-    QCOMPARE(swatch->text(QAccessible::Name), QStringLiteral("Mixed colour"));
-    QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("000000"));
-    main.bar("hsbGreen")->setFocus();
-    QTest::keyClick(main.bar("hsbGreen"), Qt::Key_End);
-    QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("00FF00"));
-}
-
-void AccessibilityTest::readOnlyBoxGivesItsTextWhole()
-{
-    QAccessibleTextInterface *text = accessible(main.box("Text3"))->textInterface();
-    QVERIFY(text);
-    QCOMPARE(text->characterCount(), 2);
-    QCOMPARE(text->text(0, 2), QStringLiteral(" 0"));
-    int start = -1;
-    int end = -1;
-    text->attributes(1, &start, &end);
-    QCOMPARE(start, 0);
-    QCOMPARE(end, 2);
-    QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QStringLiteral(" 0"));
-    // Tab leaves it unselected.
-    main.button("cmdClose")->setFocus();
-    QTest::keyClick(main.button("cmdClose"), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1"));
-    QCOMPARE(accessible(main.box("Text1"))->textInterface()->selectionCount(), 0);
-}
-
-void AccessibilityTest::showMeCodeSpeaksTheCodeWhereverTheFocusIs()
-{
-    main.bar("hsbRed")->setFocus();
-    QTest::keyClick(main.bar("hsbRed"), Qt::Key_End);
-    QVERIFY(spokenMessages.isEmpty());
-    QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
-    QTRY_COMPARE(spokenMessages, QStringList{QStringLiteral("FF0000")});
-    QCOMPARE(QApplication::focusWidget(), main.bar("hsbRed"));
-}
-
-void AccessibilityTest::chooserSwatchesAreOneChoiceAmongMany()
-{
-    const auto ran = modaldriver::whenModalOpens([](QDialog *dialog) {
-        const QList<PaletteSwatch *> swatches = dialog->findChildren<PaletteSwatch *>();
-        // The checked swatches' names, and any swatch not spoken as a radio
-        // button, or with its tooltip (which repeats its name) as a description.
-        const auto checkedNames = [&swatches] {
-            QStringList names;
-            for (PaletteSwatch *swatch : swatches) {
-                QAccessibleInterface *face = accessible(swatch);
-                if (face->role() != QAccessible::RadioButton)
-                    names << QStringLiteral("not a radio button: ") + face->text(QAccessible::Name);
-                if (!face->text(QAccessible::Description).isEmpty())
-                    names << QStringLiteral("described: ") + face->text(QAccessible::Name);
-                if (face->state().checked)
-                    names << face->text(QAccessible::Name);
-            }
-            return names;
-        };
-        QCOMPARE(checkedNames(), QStringList{QStringLiteral("000000: red 0, green 0, blue 0")});
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QCOMPARE(checkedNames(), QStringList{QStringLiteral("808000: red 128, green 128, blue 0")});
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-    QTest::mouseClick(main.button("Command2"), Qt::LeftButton);
-    QVERIFY(*ran);
+    for (const char *name : {"Frame1", "Frame2"}) {
+        QAccessibleInterface *frame = accessible(main.get<Frame>(name));
+        QCOMPARE(int(frame->role()), int(QAccessible::Grouping));
+        QCOMPARE(frame->text(QAccessible::Name), main.get<Frame>(name)->caption());
+    }
+    // The boxes inside keep their own names, not the frame's.
+    QCOMPARE(accessible(main.box("Text4"))->text(QAccessible::Name), QStringLiteral("Red hex pair"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -7,7 +7,6 @@
 #include "frame.h"
 #include "pushbutton.h"
 #include "scrollbar.h"
-#include "spokenroles.h"
 #include "textbox.h"
 
 #include <QCloseEvent>
@@ -98,9 +97,9 @@ bool takesFocus(const QWidget *widget)
 } // namespace
 
 Form::Form(const layout::Window &window, std::span<const layout::Control> controls)
-    : QWidget(nullptr, flagsFor(window.buttons))
+    : QWidget(nullptr, flagsFor(window.buttons)),
+      role(window.role)
 {
-    installSpokenRoles();
     setObjectName(QString::fromLatin1(window.name));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(window.caption));

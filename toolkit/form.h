@@ -5,7 +5,6 @@
 
 #include "layout.h"
 
-#include <QAccessible>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,8 +22,8 @@ public:
     void Unload();
     bool isUnloaded() const { return unloaded; }
 
-    // What screen readers take the window for: a main window unless it says otherwise.
-    virtual QAccessible::Role spokenRole() const { return QAccessible::Window; }
+    // What screen readers take the window for, as its layout says.
+    layout::Role spokenAs() const { return role; }
 
 protected:
     Form(const layout::Window &window, std::span<const layout::Control> controls);
@@ -48,6 +47,7 @@ protected:
 private:
     void buildControls(std::span<const layout::Control> controls);
 
+    layout::Role role;
     QWidget *firstInTabOrder = nullptr;
     bool loaded = false;
     bool unloaded = false;

@@ -10,10 +10,9 @@
 #include <cmath>
 
 Frame::Frame(const QString &caption, QWidget *parent)
-    : QGroupBox(caption, parent)
+    : QGroupBox(parent),
+      text(caption)
 {
-    // Unnamed, a frame inside another frame would be announced by the outer
-    // one's caption: Qt names a group box's unnamed children after its title.
     setAccessibleName(caption);
 }
 
@@ -23,7 +22,7 @@ void Frame::paintEvent(QPaintEvent *)
     const int borderTop = static_cast<int>(std::lround(metrics.ascent() - metrics.capHeight() / 2));
     const int indent = static_cast<int>(std::lround(metrics.averageCharWidth()));
     const int gap = static_cast<int>(std::lround(metrics.horizontalAdvance(QLatin1Char(' ')) / 2));
-    const QRect caption(indent + gap, 0, static_cast<int>(std::ceil(metrics.horizontalAdvance(title()))),
+    const QRect caption(indent + gap, 0, static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
                         static_cast<int>(std::ceil(metrics.height())));
 
     QPainter painter(this);
@@ -31,5 +30,5 @@ void Frame::paintEvent(QPaintEvent *)
     qDrawShadeRect(&painter, rect().adjusted(0, borderTop, 0, 0), palette(), true, 1, 0);
     painter.setClipping(false);
     style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
-                          isEnabled(), title(), QPalette::WindowText);
+                          isEnabled(), text, QPalette::WindowText);
 }

@@ -11,13 +11,21 @@
 // border; a style's own group box may put the border lower (Fusion puts the
 // caption above it), so the frame paints itself from the palette. It stays
 // a QGroupBox, so assistive technology still meets a grouping named by the
-// caption.
+// caption. The caption is not the group box's title: Qt has a titled group
+// box label every control inside it, and screen readers then take the texts
+// in a frame for captions and do not read them with a window's texts (an
+// About window's notes, for instance).
 class Frame : public QGroupBox {
     Q_OBJECT
 
 public:
     Frame(const QString &caption, QWidget *parent);
 
+    QString caption() const { return text; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString text;
 };

@@ -68,6 +68,10 @@ constexpr Control line(const char *name, int x1, int y1, int x2, int y2)
 
 enum class TitleButtons : std::uint8_t { CloseOnly, MinimizeAndClose };
 
+// What screen readers take a window for: a window, or a dialog, which they
+// read out whole as it opens.
+enum class Role : std::uint8_t { Window, Dialog };
+
 struct Window {
     const char *name;
     const char *caption;
@@ -78,6 +82,7 @@ struct Window {
     TitleButtons buttons;
     Font font;
     QIcon (*icon)();
+    Role role = Role::Window;
 };
 
 constexpr int pixels(int twips)

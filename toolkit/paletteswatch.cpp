@@ -6,31 +6,26 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-namespace {
-
-QString describe(const PaletteRow &row)
-{
-    const std::string code = HtmlCode(HexPair(row.red), HexPair(row.green), HexPair(row.blue));
-    return QStringLiteral("%1: red %2, green %3, blue %4")
-        .arg(QString::fromStdString(code))
-        .arg(row.red)
-        .arg(row.green)
-        .arg(row.blue);
-}
-
-} // namespace
-
 PaletteSwatch::PaletteSwatch(const PaletteRow &row, QSize size, QWidget *parent)
     : QAbstractButton(parent),
       row(row),
       size(size)
 {
     setCheckable(true);
+    // Qt's own accessibility then speaks it as a radio button, one choice
+    // among many, checked or not, with its action; in the dialog's
+    // QButtonGroup the exclusivity is the group's either way.
+    setAutoExclusive(true);
     setFixedSize(size);
-    setObjectName(QStringLiteral("swatch ") +
-                  QString::fromStdString(HtmlCode(HexPair(row.red), HexPair(row.green), HexPair(row.blue))));
-    setToolTip(describe(row));
-    setAccessibleName(describe(row));
+    const QString code = QString::fromStdString(HtmlCode({row.red, row.green, row.blue}));
+    const QString channels = QStringLiteral("red %1, green %2, blue %3").arg(row.red).arg(row.green).arg(row.blue);
+    setObjectName(QStringLiteral("swatch ") + code);
+    setToolTip(code + QStringLiteral(": ") + channels);
+    // Named by its code and described by its channels, it is spoken once:
+    // undescribed, Qt would give its tooltip, which repeats the name, as the
+    // description.
+    setAccessibleName(code);
+    setAccessibleDescription(channels);
 }
 
 void PaletteSwatch::paintEvent(QPaintEvent *)

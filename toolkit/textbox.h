@@ -8,7 +8,9 @@
 #include <QLineEdit>
 
 // A single-line text box whose background is set as a colour value, spoken as
-// its HTML code. Tab gives it the focus without selecting its text.
+// its HTML code. Tab selects its whole text, as in QLineEdit, but only once
+// screen readers have heard of the focus, and leaving it drops the selection
+// only once they have heard of the focus elsewhere.
 class TextBox : public QLineEdit {
     Q_OBJECT
 
@@ -20,4 +22,5 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

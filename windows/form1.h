@@ -13,9 +13,6 @@ class Form1 : public Form {
 public:
     Form1();
 
-    // Read out whole as it opens, as screen readers read a dialog.
-    QAccessible::Role spokenRole() const override { return QAccessible::Dialog; }
-
 private:
     void Command1_Click();
 };

@@ -17,7 +17,8 @@ inline constexpr Settings wordWrap{.wordWrap = true};
 inline constexpr Settings donationBanner{.centred = true, .font = Font{windowFonts::msSansSerif, 12, true}};
 
 inline constexpr Window window{
-    "Form1", "About!", 2265, 1710, 6660, 3870, TitleButtons::CloseOnly, windowFonts::dialogFont, icons::cup};
+    "Form1",    "About!",    2265, 1710, 6660, 3870, TitleButtons::CloseOnly, windowFonts::dialogFont,
+    icons::cup, Role::Dialog}; // read out whole as it opens
 
 inline constexpr const char *description =
     "   Tintsmith is a simple program to get the HEX value used in HTML pages. You can set either the background "

@@ -3,7 +3,7 @@
 
 #include "frmscrollbars.h"
 
-#include "announcement.h"
+#include "accessibility.h"
 #include "colourrules.h"
 #include "commondialog.h"
 #include "frmscrollbarslayout.h"

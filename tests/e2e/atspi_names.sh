@@ -5,10 +5,8 @@
 # Usage: atspi_names.sh PATH-TO-TINTSMITH
 tintsmith=$1
 /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "SKIP: pyatspi (python3-pyatspi) is not installed"; exit 77; }
-if [ -z "${TINTSMITH_IN_DBUS_SESSION:-}" ]; then
-    exec bash "$(dirname "$0")/with-atspi.sh" bash "$0" "$@"
-fi
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# shellcheck source=tests/e2e/atspi-session.sh
+source "$(dirname "$0")/atspi-session.sh"
 "$tintsmith" &
 app=$!
 # The client waits for the program to come onto the bus with its window.

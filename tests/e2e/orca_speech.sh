@@ -8,18 +8,29 @@
 # whole transcript is printed at the end.
 # Usage: orca_speech.sh PATH-TO-TINTSMITH
 tintsmith=$1
-for tool in orca speech-dispatcher script; do
+for tool in orca speech-dispatcher script pgrep; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if [ -z "${TINTSMITH_IN_DBUS_SESSION:-}" ]; then
-    # Runs this script again inside a D-Bus session.
-    # shellcheck source=tests/e2e/with-atspi.sh
-    source "$(dirname "$0")/with-atspi.sh"
+    # Orca refuses to start beside another Orca of the same user, and that
+    # one would speak over the test. The people who run Orca all day are the
+    # users this test is for: it skips rather than fails. Its own Orca is
+    # always gone before it ends, so any Orca now is not the test's.
+    if others=$(pgrep -u "$(id -u)" -x orca); then
+        echo "SKIP: an Orca that this test did not start is running (pid ${others//$'\n'/, }); Orca runs once for each user"
+        exit 77
+    fi
+    # The whole run ends by this time, saying so, before CTest's timeout would
+    # end it without a word (TINTSMITH_RUN_SECONDS, set by CMake from that timeout).
+    export TINTSMITH_RUN_DEADLINE=$((EPOCHSECONDS + ${TINTSMITH_RUN_SECONDS:-100}))
+    # Every process that the run starts, down to the speech server that Orca
+    # starts, inherits this mark; none with it outlives the run.
+    export TINTSMITH_RUN_MARK="orca_speech $$ $EPOCHSECONDS"
 fi
-# The X server, the window manager and the AT-SPI bus; "true" is the command
-# with-atspi.sh would otherwise run in them.
-# shellcheck source=tests/e2e/with-atspi.sh
-source "$(dirname "$0")/with-atspi.sh" true
+# The X server, the window manager and the AT-SPI bus, inside a D-Bus
+# session of its own (this script runs again inside it).
+# shellcheck source=tests/e2e/atspi-session.sh
+source "$(dirname "$0")/atspi-session.sh"
 
 # Orca and the speech server it starts keep their settings and sockets here.
 # There is no sound card: the speech server plays to libao's null driver,
@@ -30,10 +41,6 @@ mkdir -m 700 "$orca_home/runtime"
 echo 'AudioOutputMethod "libao"' >"$orca_home/config/speech-dispatcher/speechd.conf"
 echo 'default_driver=null' >"$orca_home/.libao"
 orca_log=$session_dir/orca.log
-# Orca refuses to start while another Orca of the same user runs, anywhere on
-# the machine: the one of a test that has just ended may still be shutting down.
-no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
-wait_until "no other Orca of this user running (pgrep -x orca)" "$patience" no_other_orca
 # Orca buffers its debug file unless it is a terminal; script gives it one.
 HOME=$orca_home XDG_CONFIG_HOME=$orca_home/config XDG_RUNTIME_DIR=$orca_home/runtime \
     script -qfec "orca -u '$orca_home/prefs' --debug-file /dev/stdout" /dev/null >"$orca_log" 2>&1 </dev/null &
@@ -48,16 +55,67 @@ stop_orca() {
     local speech_server=$orca_home/runtime/speech-dispatcher/pid/speech-dispatcher.pid
     kill $(pgrep -P "$terminal_pid") 2>/dev/null || true
     [ -f "$speech_server" ] && { kill "$(cat "$speech_server")" 2>/dev/null || true; }
-    # Gone before the next test's Orca starts, or killed at the deadline.
-    local deadline=$((SECONDS + patience))
+    # Gone before the run ends, or killed.
+    local deadline=$((SECONDS + 10))
     while kill -0 "$terminal_pid" 2>/dev/null && ((SECONDS < deadline)); do
         sleep 0.05
     done
     kill -9 $(pgrep -P "$terminal_pid") "$terminal_pid" 2>/dev/null || true
+}
+
+# The processes bearing this run's mark, but for this shell, the subshell
+# that lists them and the D-Bus session around this script, with its bus
+# (which it ends itself once this script ends). Only builtins: a command
+# started here would bear the mark too.
+marked_processes() {
+    local entry pid stat parent
+    local -a environment
+    for entry in /proc/[0-9]*; do
+        pid=${entry#/proc/}
+        [[ $pid == "$$" || $pid == "$BASHPID" || $pid == "$PPID" ]] && continue
+        read -r stat 2>/dev/null <"$entry/stat" || continue
+        read -r _ parent _ <<<"${stat##*) }"
+        [[ $parent == "$PPID" ]] && continue
+        mapfile -d '' environment 2>/dev/null <"$entry/environ" || continue
+        [[ " ${environment[*]} " == *" TINTSMITH_RUN_MARK=$TINTSMITH_RUN_MARK "* ]] && echo "$pid"
+    done
+}
+
+# Ends whatever the run started that is still there, so that nothing
+# outlives it: asked first, then killed.
+end_marked_processes() {
+    local -a left
+    mapfile -t left < <(marked_processes)
+    ((${#left[@]})) || return 0
+    echo "ending what the run left: $(ps -o comm= -p "$(IFS=,; echo "${left[*]}")" | tr '\n' ' ')"
+    kill "${left[@]}" 2>/dev/null || true
+    local deadline=$((SECONDS + 5))
+    while [ -n "$(marked_processes)" ] && ((SECONDS < deadline)); do
+        sleep 0.05
+    done
+    mapfile -t left < <(marked_processes)
+    ((${#left[@]})) && kill -9 "${left[@]}" 2>/dev/null
+    return 0
+}
+
+finish() {
+    stop_orca
     echo "Orca said:"
     spoken | sed 's/^/    /'
+    cleanup_atspi_session
+    kill "$watchdog" 2>/dev/null || true
+    end_marked_processes
 }
-trap 'stop_orca; kill "$bus_launcher" 2>/dev/null || true; cleanup_session' EXIT
+trap finish EXIT
+
+# The whole-run deadline: past it the run fails, naming the step it was at.
+current="starting"
+trap 'echo "FAIL the whole run: not done by its deadline, at: $current"; exit 1' USR1
+(
+    sleep $((TINTSMITH_RUN_DEADLINE - EPOCHSECONDS > 0 ? TINTSMITH_RUN_DEADLINE - EPOCHSECONDS : 0))
+    kill -USR1 $$
+) &
+watchdog=$!
 
 heard=0 # utterances that an earlier step has taken
 step=   # what Orca said for the last step, its utterances joined by " / "
@@ -71,15 +129,35 @@ new_speech_matches() {
     [[ $(new_speech) =~ $1 ]]
 }
 
+# Orca's key echo of the sentinel key, the right Shift, which Tintsmith
+# ignores and no step presses.
+sentinel='^right shift *$'
+
+# The line number of the sentinel's echo after the last step, if Orca has said it.
+sentinel_line() {
+    spoken | awk -v from=$((heard + 1)) -v pattern="$sentinel" 'NR >= from && $0 ~ pattern { print NR; exit }'
+}
+
+sentinel_said() {
+    [ -n "$(sentinel_line)" ]
+}
+
 # Waits for Orca to say what PATTERN (an extended regular expression over the
-# step's utterances joined by " / ") matches; the step then holds all it said.
+# step's utterances joined by " / ") matches, then closes the step: presses
+# the sentinel key and waits for its echo, so the step holds everything Orca
+# said before the sentinel, even what it said just after the match.
 # Usage: expect_said DESCRIPTION PATTERN
 expect_said() {
+    current=$1
     wait_until "$1: Orca saying /$2/" "$patience" new_speech_matches "$2"
-    local all
-    all=$(spoken)
-    step=$(tail -n +$((heard + 1)) <<<"$all" | awk '{ printf "%s%s", separator, $0; separator = " / " }')
-    heard=$(grep -c '' <<<"$all")
+    xdotool key Shift_R
+    wait_until "$1: Orca echoing the sentinel key (right Shift) after the step" "$patience" sentinel_said
+    local end
+    end=$(sentinel_line)
+    # (Orca echoes pressing the right Shift as "left shift" too, on Xvfb.)
+    step=$(spoken | sed -n "$((heard + 1)),$((end - 1))p" | grep -vE '^(left |right )?shift *$' |
+        awk '{ printf "%s%s", separator, $0; separator = " / " }')
+    heard=$end
     printf 'ok   %s\n' "$1"
 }
 
@@ -87,6 +165,18 @@ expect_said() {
 expect_not_in_step() {
     if [[ $step =~ $2 ]]; then
         printf 'FAIL %s: Orca said [%s]\n' "$1" "$step"
+        exit 1
+    fi
+    printf 'ok   %s\n' "$1"
+}
+
+# Fails unless what Orca said for the last step holds TEXT exactly COUNT times.
+# Usage: expect_count_in_step DESCRIPTION TEXT COUNT
+expect_count_in_step() {
+    local count
+    count=$(grep -o -F -- "$2" <<<"$step" | grep -c '' || true)
+    if [ "$count" -ne "$3" ]; then
+        printf 'FAIL %s: Orca said "%s" %s times, not %s: [%s]\n' "$1" "$2" "$count" "$3" "$step"
         exit 1
     fi
     printf 'ok   %s\n' "$1"
@@ -106,9 +196,11 @@ push_button='(push )?button'
 percent='( [0-9]+ percent)?'
 frame_again='( frame)?'
 
-expect_said "Orca started" "Screen reader on"
+# Before any window has the focus Orca echoes no key: this step closes when
+# Tintsmith's first is matched.
+wait_until "Orca started: Orca saying /Screen reader on/" "$patience" new_speech_matches "Screen reader on"
+echo "ok   Orca started"
 
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_tintsmith "$tintsmith"
 expect_said "the main window is a frame, its first control the red bar" "Tintsmith! frame.* / Red scroll bar 0$percent\."
 
@@ -118,6 +210,44 @@ press_and_expect Tab "Tab to Blue" "Blue scroll bar 0$percent\."
 press_and_expect Tab "Tab to Close" "Close $push_button\."
 press_and_expect Tab "the swatch: its name, an editable text, its colour's code" \
     "Mixed colour (editable )?text.*000000"
+
+# Fails unless every utterance of the last step after the first that matches
+# PATTERN is TEXT whole, perhaps with "selected" after it, or "selected"
+# alone: Orca reads a box reached by Tab whole, and may then say that its text
+# is selected, but never reads a part of it (" " for " 0", "0 selected" for "00").
+# Usage: expect_only_whole_text DESCRIPTION PATTERN TEXT
+expect_only_whole_text() {
+    local utterance after=false text=${3# }
+    local -a utterances
+    mapfile -t utterances <<<"${step// \/ /$'\n'}"
+    for utterance in "${utterances[@]}"; do
+        if ! $after; then
+            [[ $utterance =~ $2 ]] && after=true
+            continue
+        fi
+        utterance=${utterance# }
+        utterance=${utterance%.}
+        [[ -z $utterance || $utterance == "$text" || $utterance == "$text selected" || $utterance == selected ]] && continue
+        printf 'FAIL %s: Orca said [%s] of [%s]: [%s]\n' "$1" "$utterance" "$3" "$step"
+        exit 1
+    done
+    printf 'ok   %s\n' "$1"
+}
+
+# Tabs to a read-only box and checks that Orca reads it whole.
+# Usage: expect_box_read_whole NAME TEXT
+expect_box_read_whole() {
+    local name=$1 text=$2
+    if [ -n "$text" ]; then
+        press_and_expect Tab "$name: read only, its whole text" \
+            "$name read only text\. / *${text# }( selected)?\.?( / selected\.?)?$"
+        expect_only_whole_text "$name: no fragment of its text" "^$name read only text\.$" "$text"
+    else
+        press_and_expect Tab "$name: read only, empty" "$name read only text\.$"
+    fi
+    expect_not_in_step "$name: nothing unselected" "unselected|not selected"
+}
+
 readonly_boxes=(
     "Blue decimal value| 0" "Green decimal value| 0" "Red decimal value| 0"
     "SHOW ME CODE|"
@@ -129,32 +259,45 @@ for row in "${readonly_boxes[@]}"; do
         press_and_expect Tab "Tab to SHOW ME CODE" "SHOW ME CODE $push_button\."
         continue
     fi
-    if [ -n "$text" ]; then
-        press_and_expect Tab "$name: read only, its whole text" "$name read only text\. / *${text# }\.?$"
-    else
-        press_and_expect Tab "$name: read only, empty" "$name read only text\.$"
-    fi
-    expect_not_in_step "$name: no fragment of a selection" "selected|unselected"
+    expect_box_read_whole "$name" "$text"
 done
 press_and_expect Tab "Tab to Color Palette" "Color Palette $push_button\."
 press_and_expect Tab "Tab to About" "About $push_button\."
 
-# SHOW ME CODE by its access key: the code is spoken, the focus stays put.
+# SHOW ME CODE by its access key: the code is spoken, the focus stays put,
+# and so on each press.
 press_and_expect alt+r "Alt+R to the red bar" "Red scroll bar 0$percent\."
 press_and_expect End "End: red at 255" "255"
 expect_not_in_step "no code before SHOW ME CODE" "FF0000"
 press_and_expect alt+s "Alt+S speaks the code" "FF0000"
 expect_not_in_step "the focus stays on the red bar" "SHOW ME CODE|$push_button"
+press_and_expect alt+s "Alt+S again speaks it again" "FF0000"
 
-# The chooser: its swatches are one choice among many.
+# Back to the code by Shift+Tab: read whole, and Ctrl+C copies it.
+press_and_expect shift+Tab "Shift+Tab to About" "About $push_button\."
+press_and_expect shift+Tab "Shift+Tab to Color Palette" "Color Palette $push_button\."
+press_and_expect shift+Tab "Shift+Tab to the code: read whole" \
+    "HTML code read only text\. / FF0000( selected)?\.?( / selected\.?)?$"
+expect_only_whole_text "the code: no fragment of it" "^HTML code read only text\.$" "FF0000"
+marker="tintsmith test marker $RANDOM"
+printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
+xdotool key ctrl+c
+wait_until "Ctrl+C copying the code" "$patience" clipboard_is_not "$marker"
+expect_equal "Ctrl+C after Tab copies the code" "$(xclip -o -selection clipboard)" "FF0000"
+
+# The chooser: its swatches are one choice among many, each named once.
 press_and_expect alt+p "the chooser opens on its selected swatch" \
-    "Color dialog.*000000: red 0, green 0, blue 0.*selected"
+    "Color dialog.*000000.*selected.*red 0, green 0, blue 0"
+expect_count_in_step "the selected swatch named once" "000000" 1
 chooser_start=$heard
-press_and_expect Right "Right: the swatch reached, selected" "808000: red 128, green 128, blue 0.*selected"
+press_and_expect Right "Right: the swatch reached, selected" "808000.*selected.*red 128, green 128, blue 0"
 expect_not_in_step "Right: nothing of the swatch left" "000000|not selected|not checked|check box"
-press_and_expect Right "Right again: the next swatch, selected" "808040: red 128, green 128, blue 64.*selected"
+expect_count_in_step "Right: the swatch named once" "808000" 1
+press_and_expect Right "Right again: the next swatch, selected" "808040.*selected.*red 128, green 128, blue 64"
 expect_not_in_step "Right again: nothing of the swatch left" "808000|not selected|not checked|check box"
-press_and_expect Escape "Escape: back in the main window" "Tintsmith!$frame_again.*Red scroll bar 255"
+expect_count_in_step "Right again: the swatch named once" "808040" 1
+press_and_expect Escape "Escape: back in the main window, on the code" \
+    "Tintsmith!$frame_again.*HTML code read only text\. / FF0000( selected)?\.?( / selected\.?)?$"
 step=$(spoken | sed -n "$((chooser_start + 1)),${heard}p" | tr '\n' '/')
 expect_not_in_step "no swatch was ever unselected aloud" "not selected|not checked|unselected"
 expect_not_in_step "each move said selected once" "selected[^/]*/.*selected[^/]*/.*selected[^/]*/.*selected"
@@ -162,3 +305,4 @@ expect_not_in_step "each move said selected once" "selected[^/]*/.*selected[^/]*
 # About: its title, then its texts in reading order.
 press_and_expect alt+a "About is read out as it opens" \
     "About! dialog.*Tintsmith is a simple program to get the HEX value used in HTML pages\..*dramatic effect to your HTML page!.*Please support Donation-ware!!.*If Tintsmith saves you time, please send a donation.*Send problems and suggestions by e-mail to tintsmith@example\.org.*may cause\..*Close $push_button"
+current="ending"

@@ -3,8 +3,9 @@
 
 #include "captionsfit.h"
 
+#include "frame.h"
 #include <QFontMetricsF>
-#include <QGroupBox>
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -43,8 +44,8 @@ QStringList captionsThatDoNotFit(const QWidget *window)
         if (!textFits(button, button->text()))
             misfits << button->objectName();
     }
-    for (const QGroupBox *frame : window->findChildren<QGroupBox *>()) {
-        if (!textFits(frame, frame->title()))
+    for (const Frame *frame : window->findChildren<Frame *>()) {
+        if (!textFits(frame, frame->caption()))
             misfits << frame->objectName();
     }
     return misfits;

@@ -3,6 +3,7 @@
 
 #include "mainwindowfixture.h"
 
+#include "accessibility.h"
 #include "patience.h"
 #include "warnings.h"
 
@@ -24,6 +25,8 @@ QString describe(const QList<Seen> &seen)
 void MainWindowFixture::create()
 {
     failOnUnexpectedWarnings();
+    // As the program's start-up does.
+    installAccessibility();
     window = new frmScrollBars;
 }
 

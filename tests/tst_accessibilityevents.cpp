@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
+// What Qt tells assistive technology on its own, as the program runs: value
+// changes and spoken messages. Qt sends these only while accessibility is
+// active, which on X needs the AT-SPI bus (tests/e2e/with-atspi.sh), so this
+// is an e2e test. Its update handler takes each event in the bridge's place:
+// it checks what Qt sends, not what the AT-SPI bridge makes of it, which
+// e2e_atspi_names and e2e_orca_speech check. The interfaces themselves are
+// tst_accessibility's.
+
+#include "mainwindowfixture.h"
+#include "scrollbardriver.h"
+
+#include <QAccessible>
+
+namespace {
+
+// Value changes that assistive technology would hear of, as (object, value).
+QList<QPair<QString, QVariant>> announcedValues;
+// Messages given to screen readers to speak wherever the focus is.
+QStringList spokenMessages;
+
+void recordAnnouncements(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::ValueChanged)
+        announcedValues << qMakePair(event->object()->objectName(),
+                                     static_cast<QAccessibleValueChangeEvent *>(event)->value());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        spokenMessages << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#else
+    // Screen readers speak a notification as it appears.
+    if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface *shown = event->accessibleInterface();
+        if (shown && shown->role() == QAccessible::Notification)
+            spokenMessages << shown->text(QAccessible::Name);
+    }
+#endif
+}
+
+} // namespace
+
+class AccessibilityEventsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void aBarsValueChangeIsAnnounced();
+    void showMeCodeSpeaksTheCodeWhereverTheFocusIs();
+    void everyPressOfShowMeCodeIsSpoken();
+
+private:
+    MainWindowFixture main;
+};
+
+void AccessibilityEventsTest::initTestCase()
+{
+    QAccessible::installUpdateHandler(recordAnnouncements);
+    QAccessible::setActive(true);
+    QTRY_VERIFY(QAccessible::isActive());
+}
+
+void AccessibilityEventsTest::init()
+{
+    main.create();
+    QVERIFY(main.show());
+    announcedValues.clear();
+    spokenMessages.clear();
+}
+
+void AccessibilityEventsTest::cleanup()
+{
+    main.destroy();
+}
+
+void AccessibilityEventsTest::aBarsValueChangeIsAnnounced()
+{
+    scrollbardriver::click(main.bar("hsbBlue"), QStyle::SC_ScrollBarAddLine);
+    QVERIFY(announcedValues.contains(qMakePair(QStringLiteral("hsbBlue"), QVariant(1))));
+}
+
+void AccessibilityEventsTest::showMeCodeSpeaksTheCodeWhereverTheFocusIs()
+{
+    main.bar("hsbRed")->setFocus();
+    QTest::keyClick(main.bar("hsbRed"), Qt::Key_End);
+    QVERIFY(spokenMessages.isEmpty());
+    QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(spokenMessages, QStringList{QStringLiteral("FF0000")});
+    QCOMPARE(QApplication::focusWidget(), main.bar("hsbRed"));
+}
+
+void AccessibilityEventsTest::everyPressOfShowMeCodeIsSpoken()
+{
+    main.bar("hsbRed")->setFocus();
+    QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(spokenMessages.size(), 1);
+    QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(spokenMessages.size(), 2);
+    QTest::keyClick(main.bar("hsbRed"), Qt::Key_End);
+    QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(spokenMessages,
+                 (QStringList{QStringLiteral("000000"), QStringLiteral("000000"), QStringLiteral("FF0000")}));
+}
+
+QTEST_MAIN(AccessibilityEventsTest)
+#include "tst_accessibilityevents.moc"
