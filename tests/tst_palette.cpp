@@ -134,13 +134,14 @@ void PaletteTest::everySwatchIsNamedByItsColour()
     usePalette([](QDialog *dialog) {
         const PaletteSwatch *swatch = swatchFor(dialog, "0080C0");
         QVERIFY(swatch);
-        QCOMPARE(swatch->accessibleName(), QStringLiteral("0080C0: red 0, green 128, blue 192"));
-        QCOMPARE(swatch->toolTip(), swatch->accessibleName());
+        QCOMPARE(swatch->accessibleName(), QStringLiteral("0080C0"));
+        QCOMPARE(swatch->accessibleDescription(), QStringLiteral("red 0, green 128, blue 192"));
+        QCOMPARE(swatch->toolTip(), QStringLiteral("0080C0: red 0, green 128, blue 192"));
         for (const PaletteSwatch *each : dialog->findChildren<PaletteSwatch *>()) {
             const Channels channels = ChannelsOf(each->colour());
             const QString expected =
                 QStringLiteral("red %1, green %2, blue %3").arg(channels.red).arg(channels.green).arg(channels.blue);
-            QVERIFY2(each->accessibleName().endsWith(expected), qPrintable(each->accessibleName()));
+            QVERIFY2(each->accessibleDescription() == expected, qPrintable(each->accessibleDescription()));
         }
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
