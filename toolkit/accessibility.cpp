@@ -12,14 +12,17 @@
 
 namespace {
 
-// A text box as screen readers see it: Qt's line-edit interface, but with
-// its text as one run of attributes. Qt's own QAccessibleLineEdit answers
-// attributes(offset) with start = end = offset, a run that ends where it
-// starts, for every character; Orca then reads the line short of its last
-// character (" 0" as " ", "00" as "0"). Seen with Qt 6.4.2 (Debian 12,
-// Orca 43) and Qt 6.8.2 (Debian 13, Orca 48); no Qt bug report found.
-// Chosen by class, for every text box; the read-only state is read each
-// time it is asked for.
+// A text box as screen readers see it: what Qt's own line-edit interface
+// (QAccessibleLineEdit) gives, but for two things it gets wrong, the same in
+// Qt 6.4.2 (Debian 12) and 6.8.2 (Debian 13); no Qt bug report found:
+// - attributes(offset) gives start = end = offset, a run that ends where it
+//   starts, for every character. Orca 43 (Debian 12) then reads the line
+//   short of its last character (" 0" as " ", "00" as "0"); Orca 48
+//   (Debian 13) reads it whole all the same. Here the text is one run.
+// - characterRect() is measured from the widget's edge, not from where the
+//   text is drawn, so flat review and magnifiers point beside the character.
+// Chosen by class, for every text box, so it does not matter which
+// accessibility call comes first; the read-only state is read each time.
 class TextBoxAccessible : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
