@@ -21,11 +21,11 @@ class Frame : public QGroupBox {
 public:
     Frame(const QString &caption, QWidget *parent);
 
-    QString caption() const { return text; }
+    QString caption() const { return captionText; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString text;
+    QString captionText;
 };
