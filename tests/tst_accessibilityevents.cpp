@@ -20,9 +20,20 @@ namespace {
 QList<QPair<QString, QVariant>> announcedValues;
 // Messages given to screen readers to speak wherever the focus is.
 QStringList spokenMessages;
+// Text selection changes, as "object start-end", and focus changes, as "focus object".
+QStringList selectionsAndFocus;
 
 void recordAnnouncements(QAccessibleEvent *event)
 {
+    if (event->type() == QAccessible::TextSelectionChanged) {
+        const auto *selection = static_cast<QAccessibleTextSelectionEvent *>(event);
+        selectionsAndFocus << QStringLiteral("%1 %2-%3")
+                                  .arg(event->object()->objectName())
+                                  .arg(selection->selectionStart())
+                                  .arg(selection->selectionEnd());
+    }
+    if (event->type() == QAccessible::Focus)
+        selectionsAndFocus << QStringLiteral("focus ") + event->object()->objectName();
     if (event->type() == QAccessible::ValueChanged)
         announcedValues << qMakePair(event->object()->objectName(),
                                      static_cast<QAccessibleValueChangeEvent *>(event)->value());
@@ -52,6 +63,7 @@ private slots:
     void aBarsValueChangeIsAnnounced();
     void showMeCodeSpeaksTheCodeWhereverTheFocusIs();
     void everyPressOfShowMeCodeIsSpoken();
+    void tabTellsTheFocusBeforeTheSelection();
 
 private:
     MainWindowFixture main;
@@ -70,6 +82,7 @@ void AccessibilityEventsTest::init()
     QVERIFY(main.show());
     announcedValues.clear();
     spokenMessages.clear();
+    selectionsAndFocus.clear();
 }
 
 void AccessibilityEventsTest::cleanup()
@@ -104,6 +117,22 @@ void AccessibilityEventsTest::everyPressOfShowMeCodeIsSpoken()
     QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(spokenMessages,
                  (QStringList{QStringLiteral("000000"), QStringLiteral("000000"), QStringLiteral("FF0000")}));
+}
+
+void AccessibilityEventsTest::tabTellsTheFocusBeforeTheSelection()
+{
+    // Told of a selection in a box not yet focused, Orca reads the box as
+    // fragments; told of the selection dropped in the box being left, it
+    // says "Text unselected.".
+    main.box("txtColor")->setFocus();
+    selectionsAndFocus.clear();
+    QTest::keyClick(main.box("txtColor"), Qt::Key_Tab);
+    QTRY_VERIFY(main.box("Text1")->hasSelectedText());
+    QTest::keyClick(main.box("Text1"), Qt::Key_Tab);
+    QTRY_VERIFY(main.box("Text2")->hasSelectedText());
+    QCOMPARE(selectionsAndFocus, (QStringList{QStringLiteral("focus Text1"), QStringLiteral("Text1 0-2"),
+                                              QStringLiteral("focus Text2"), QStringLiteral("Text2 0-2")}));
+    QVERIFY(!main.box("Text1")->hasSelectedText());
 }
 
 QTEST_MAIN(AccessibilityEventsTest)
