@@ -12,6 +12,7 @@
 
 #include "startwatch.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,42 +26,55 @@
 
 namespace {
 
-// A line of libwayland's protocol log: "[4012345.678] wl_surface@7.commit()"
-// (from libwayland 1.22 on "wl_surface#7"). The stamp is the wall clock in
-// microseconds, kept to 32 bits, printed as milliseconds.
-struct SurfaceRequest {
-    std::uint32_t stampMicroseconds;
-    std::string surface;
-    bool commit;          // else an attach
-    bool attachesBuffer;  // an attach of a buffer, not of nil
-};
+// Spots the first frame in the protocol log's lines: the first commit of a
+// surface with a buffer attached, among the requests stamped after the start.
+// A line reads "[4012345.678] wl_surface@7.commit()" (from libwayland 1.22 on
+// "wl_surface#7"); its stamp is the wall clock in microseconds, kept to 32
+// bits, printed as milliseconds.
+class FirstFrameSpotter {
+public:
+    explicit FirstFrameSpotter(const StartTime &start)
+        : startStamp(static_cast<std::uint32_t>(
+              std::chrono::duration_cast<std::chrono::microseconds>(start.wall.time_since_epoch()).count()))
+    {
+    }
 
-std::optional<SurfaceRequest> surfaceRequest(std::string_view line)
-{
-    unsigned milliseconds = 0;
-    unsigned microseconds = 0;
-    int stampLength = 0;
-    if (std::sscanf(std::string(line.substr(0, 24)).c_str(), "[%u.%3u]%n", &milliseconds, &microseconds,
-                    &stampLength) != 2 ||
-        stampLength == 0)
+    // The time from the start to the commit on this line, when it is the first frame.
+    std::optional<std::chrono::microseconds> frameAt(std::string_view line)
+    {
+        unsigned milliseconds = 0;
+        unsigned microseconds = 0;
+        int stampLength = 0;
+        if (std::sscanf(std::string(line.substr(0, 24)).c_str(), "[%u.%3u]%n", &milliseconds, &microseconds,
+                        &stampLength) != 2 ||
+            stampLength == 0)
+            return std::nullopt;
+        // Unsigned, so that the stamp's wrap every 71 minutes does not matter;
+        // a line from before the start comes out as a huge time.
+        const std::uint32_t sinceStart = milliseconds * 1000U + microseconds - startStamp;
+        if (sinceStart > UINT32_MAX / 2)
+            return std::nullopt;
+
+        std::string_view request = line.substr(static_cast<std::size_t>(stampLength));
+        request.remove_prefix(std::min(request.find_first_not_of(' '), request.size()));
+        constexpr std::string_view interface = "wl_surface";
+        const std::size_t dot = request.find('.');
+        if (!request.starts_with(interface) || dot == std::string_view::npos || dot <= interface.size() ||
+            (request[interface.size()] != '@' && request[interface.size()] != '#'))
+            return std::nullopt;
+        const std::string surface(request.substr(interface.size() + 1, dot - interface.size() - 1));
+        const std::string_view name = request.substr(dot + 1);
+        if (name.starts_with("attach("))
+            bufferAttached[surface] = !name.starts_with("attach(nil");
+        else if (name.starts_with("commit(") && bufferAttached[surface])
+            return std::chrono::microseconds(sinceStart);
         return std::nullopt;
-    std::string_view request = line.substr(static_cast<std::size_t>(stampLength));
-    request.remove_prefix(std::min(request.find_first_not_of(' '), request.size()));
-    constexpr std::string_view interface = "wl_surface";
-    if (!request.starts_with(interface) || request.size() <= interface.size() ||
-        (request[interface.size()] != '@' && request[interface.size()] != '#'))
-        return std::nullopt;
-    const std::size_t dot = request.find('.');
-    if (dot == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view name = request.substr(dot + 1);
-    const bool commit = name.starts_with("commit(");
-    if (!commit && !name.starts_with("attach("))
-        return std::nullopt;
-    return SurfaceRequest{static_cast<std::uint32_t>(milliseconds * 1000U + microseconds),
-                          std::string(request.substr(interface.size() + 1, dot - interface.size() - 1)), commit,
-                          !commit && !name.substr(7).starts_with("nil")};
-}
+    }
+
+private:
+    std::uint32_t startStamp;
+    std::map<std::string, bool> bufferAttached;
+};
 
 // The protocol log from its end at construction on, line by line as the
 // compositor writes it.
@@ -94,20 +108,19 @@ public:
                 unread.erase(0, end + 1);
                 return line;
             }
-            char buffer[65536];
-            const ssize_t got = read(log, buffer, sizeof buffer);
+            std::array<char, 65536> buffer;
+            const ssize_t got = read(log, buffer.data(), buffer.size());
             if (got > 0) {
-                unread.append(buffer, static_cast<std::size_t>(got));
+                unread.append(buffer.data(), static_cast<std::size_t>(got));
                 continue;
             }
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return std::nullopt;
             pollfd changed{changes, POLLIN, 0};
             if (poll(&changed, 1, static_cast<int>(left.count())) > 0) {
-                char events[4096];
-                while (read(changes, events, sizeof events) > 0) {
+                std::array<char, 4096> events;
+                while (read(changes, events.data(), events.size()) > 0) {
                 }
             }
         }
@@ -120,27 +133,15 @@ private:
     std::string unread;
 };
 
-// Waits for the first commit of a surface that has a buffer attached; returns
-// its time since start by the log's stamp, or nothing by the deadline.
+// Waits for the first frame; returns its time since start by the log's
+// stamp, or nothing by the deadline.
 std::optional<std::chrono::duration<double, std::milli>>
 waitForFirstCommit(ProtocolLog &log, const StartTime &start, std::chrono::steady_clock::time_point deadline)
 {
-    const auto startMicroseconds = static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(start.wall.time_since_epoch()).count());
-    std::map<std::string, bool> bufferAttached;
+    FirstFrameSpotter spotter(start);
     while (const auto line = log.nextLine(deadline)) {
-        const auto request = surfaceRequest(*line);
-        if (!request)
-            continue;
-        // Unsigned, so that the stamp's wrap every 71 minutes does not matter;
-        // a line from before the start comes out as a huge time.
-        const std::uint32_t sinceStart = request->stampMicroseconds - startMicroseconds;
-        if (sinceStart > UINT32_MAX / 2)
-            continue;
-        if (!request->commit)
-            bufferAttached[request->surface] = request->attachesBuffer;
-        else if (bufferAttached[request->surface])
-            return std::chrono::microseconds(sinceStart);
+        if (const auto frame = spotter.frameAt(*line))
+            return *frame;
     }
     return std::nullopt;
 }
@@ -160,5 +161,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     return timeFirstFrame("commitwatch", patienceSeconds, argv + 3,
-                          [&](auto &start, auto deadline) { return waitForFirstCommit(log, start, deadline); });
+                          [&](const StartTime &start, std::chrono::steady_clock::time_point deadline) {
+                              return waitForFirstCommit(log, start, deadline);
+                          });
 }

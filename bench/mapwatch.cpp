@@ -55,9 +55,10 @@ int main(int argc, char *argv[])
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    const int status = timeFirstFrame("mapwatch", patienceSeconds, argv + 2, [&](auto &start, auto deadline) {
-        return waitForMap(connection, start, deadline);
-    });
+    const int status = timeFirstFrame("mapwatch", patienceSeconds, argv + 2,
+                                      [&](const StartTime &start, std::chrono::steady_clock::time_point deadline) {
+                                          return waitForMap(connection, start, deadline);
+                                      });
     xcb_disconnect(connection);
     return status;
 }

@@ -26,7 +26,7 @@ long statusKiB(pid_t pid, const std::string &field)
 
 } // namespace
 
-int timeFirstFrame(const char *watcher, int patienceSeconds, char *program[], const FirstFrameWait &wait)
+int timeFirstFrame(const char *watcher, int patienceSeconds, char *const *program, const FirstFrameWait &wait)
 {
     const StartTime start{std::chrono::steady_clock::now(), std::chrono::system_clock::now()};
     const pid_t child = fork();

@@ -25,4 +25,4 @@ using FirstFrameWait = std::function<std::optional<std::chrono::duration<double,
 // Prints: frame_ms=<ms> rss_kib=<KiB> hwm_kib=<KiB>
 // Returns the watcher's exit status: 0, or 1 when no frame came within
 // PATIENCE-SECONDS, which it says on stderr.
-int timeFirstFrame(const char *watcher, int patienceSeconds, char *program[], const FirstFrameWait &wait);
+int timeFirstFrame(const char *watcher, int patienceSeconds, char *const *program, const FirstFrameWait &wait);

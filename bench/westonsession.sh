@@ -8,13 +8,15 @@
 # drawn its background before start_weston returns.
 # start_weston DIR starts it with its socket and log in DIR and sets
 # wayland_display and protocol_log; stop_weston ends it.
+# shellcheck source=tests/patience.env
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/patience.env"
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
     { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
 
 start_weston() {
     local dir=$1
-    local deadline=$((SECONDS + patience))
+    local deadline=$((SECONDS + TINTSMITH_PATIENCE_SECONDS))
     mkdir -p "$dir"
     chmod 700 "$dir"
     export XDG_RUNTIME_DIR=$dir
@@ -27,7 +29,7 @@ start_weston() {
     # The shell's background goes out in the same batch as its desktop_ready.
     until grep -q 'desktop_ready()' "$protocol_log"; do
         if ((SECONDS >= deadline)); then
-            echo "FAIL weston's desktop shell was not ready within $patience s:" >&2
+            echo "FAIL weston's desktop shell was not ready within $TINTSMITH_PATIENCE_SECONDS s:" >&2
             cat "$dir/weston.log" >&2
             exit 1
         fi
