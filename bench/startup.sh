@@ -41,16 +41,24 @@ source bench/westonsession.sh
 trap 'stop_weston; cleanup_session' EXIT
 start_weston "$session/wayland"
 
-# The platform is named, as a user may: the program's own choice does not
-# move the measure from one protocol to the other.
+# Runs COMMAND as a client of the protocol's server. The platform is named, as
+# a user may: the program's own choice does not move the measure from one
+# protocol to the other.
+# Usage: on PROTOCOL COMMAND [ARGUMENTS...]
+on() {
+    local protocol=$1
+    shift
+    case $protocol in
+    x11) QT_QPA_PLATFORM=xcb "$@" ;;
+    wayland) QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$wayland_display "$@" ;;
+    esac
+}
+
 # Usage: measure PROTOCOL PROGRAM
 measure() {
     case $1 in
-    x11) QT_QPA_PLATFORM=xcb "$build/bench/mapwatch" "$patience" "${binary[$2]}" ;;
-    wayland)
-        QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$wayland_display \
-            "$build/bench/commitwatch" "$patience" "$protocol_log" "${binary[$2]}"
-        ;;
+    x11) on x11 "$build/bench/mapwatch" "$patience" "${binary[$2]}" ;;
+    wayland) on wayland "$build/bench/commitwatch" "$patience" "$protocol_log" "${binary[$2]}" ;;
     esac
 }
 
@@ -94,9 +102,11 @@ for protocol in "${protocols[@]}"; do
 done
 
 echo
-echo "instructions from start to the first paint on X11 (valgrind --tool=callgrind):"
-for program in "${programs[@]}"; do
-    QT_QPA_PLATFORM=xcb valgrind --tool=callgrind --callgrind-out-file="$session/$program.out" \
-        "${firstpaint[$program]}" >/dev/null 2>&1
-    printf "%-26s %'d\n" "${program}_firstpaint" "$(sed -n 's/^summary: //p' "$session/$program.out")"
+echo "instructions from start to the first paint (valgrind --tool=callgrind):"
+for protocol in "${protocols[@]}"; do
+    for program in "${programs[@]}"; do
+        out=$session/$protocol-$program.callgrind
+        on "$protocol" valgrind --tool=callgrind --callgrind-out-file="$out" "${firstpaint[$program]}" >/dev/null 2>&1
+        printf "%-8s %-26s %'d\n" "$protocol" "${program}_firstpaint" "$(sed -n 's/^summary: //p' "$out")"
+    done
 done
