@@ -27,7 +27,7 @@ start_weston() {
         --config="$dir/weston.ini" --log="$dir/weston.log" 2>"$protocol_log" &
     weston_pid=$!
     # The shell's background goes out in the same batch as its desktop_ready.
-    until grep -q 'desktop_ready()' "$protocol_log"; do
+    until grep -qs 'desktop_ready()' "$protocol_log"; do
         if ((SECONDS >= deadline)); then
             echo "FAIL weston's desktop shell was not ready within $TINTSMITH_PATIENCE_SECONDS s:" >&2
             cat "$dir/weston.log" >&2
