@@ -103,11 +103,13 @@ public:
     std::optional<std::string> nextLine(std::chrono::steady_clock::time_point deadline)
     {
         for (;;) {
-            if (const std::size_t end = unread.find('\n'); end != std::string::npos) {
-                std::string line = unread.substr(0, end);
-                unread.erase(0, end + 1);
+            if (const std::size_t end = unread.find('\n', lineStart); end != std::string::npos) {
+                std::string line = unread.substr(lineStart, end - lineStart);
+                lineStart = end + 1;
                 return line;
             }
+            unread.erase(0, lineStart);
+            lineStart = 0;
             std::array<char, 65536> buffer;
             const ssize_t got = read(log, buffer.data(), buffer.size());
             if (got > 0) {
@@ -131,6 +133,7 @@ private:
     int log;
     bool opened = false;
     std::string unread;
+    std::size_t lineStart = 0;
 };
 
 // Waits for the first frame; returns its time since start by the log's
