@@ -21,6 +21,8 @@ debian_root() {
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap >/dev/null
     mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
     root=$(mktemp -d /var/tmp/tintsmith-"$suite".XXXXXX)
+    # As a root's / is: apt's unprivileged _apt user must reach its lists.
+    chmod 755 "$root"
     trap remove_root EXIT
     echo "== a fresh Debian $suite root"
     timeout --kill-after=30 "$debootstrap_deadline_seconds" \
