@@ -28,7 +28,7 @@ done
 # version on every architecture, and the security archive can carry a newer
 # one for some architectures before the others (libc6, 2025).
 debian_root bookworm
-echo "== the packages for ${architectures[*]}"
+echo "== at $SECONDS s: the packages for ${architectures[*]}"
 for arch in "${architectures[@]}"; do
     in_root dpkg --add-architecture "$arch"
 done
@@ -37,7 +37,8 @@ in_root DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recomm
 root_source
 
 for arch in "${architectures[@]}"; do
-    echo "== cross-built for $arch, the unit tests under QEMU"
+    echo "== at $SECONDS s: cross-built for $arch, the unit tests under QEMU"
     in_root CMAKE_BUILD_PARALLEL_LEVEL="$(nproc)" CTEST_PARALLEL_LEVEL="$(nproc)" \
         bash -c "cd /tintsmith && cmake --workflow --preset cross-$arch"
 done
+echo "== at $SECONDS s: done"
