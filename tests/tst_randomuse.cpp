@@ -206,6 +206,7 @@ class Driver : public QObject {
 public:
     Driver(unsigned seed, int actions)
         : seed(seed),
+          actions(actions),
           actionsLeft(actions),
           replay(replayCommand(seed, actions)),
           random(seed)
@@ -223,6 +224,16 @@ public:
     void run()
     {
         QTimer::singleShot(0, this, [this] { step(); });
+    }
+    // Where a run that has not ended by its guard stands.
+    QString unfinished(int guardSeconds) const
+    {
+        return QStringLiteral("seed %1: %2 of %3 actions started within %4 s\n   replay with: %5")
+            .arg(seed)
+            .arg(actionNumber)
+            .arg(actions)
+            .arg(guardSeconds)
+            .arg(replay);
     }
     QString failure;
 
@@ -252,6 +263,7 @@ private:
     void closed(bool mainWindow);
 
     unsigned seed;
+    int actions;
     int actionsLeft;
     QString replay;
     int actionNumber = 0;
@@ -698,8 +710,10 @@ void RandomUseTest::randomUse()
     QApplication::setQuitOnLastWindowClosed(false);
     Driver driver(seed, given > 0 ? given : TINTSMITH_RANDOM_ACTIONS);
     driver.run();
-    // Within CTest's timeout, so that a run stuck between actions still says so.
-    QCOMPARE(runEventLoop(TINTSMITH_RANDOM_GUARD_S * 1000), 0);
+    // Within Qt Test's and CTest's limits, so that a run too slow to end still
+    // names its seed and replay.
+    const bool ended = runEventLoop(TINTSMITH_RANDOM_GUARD_S * 1000) == 0;
+    QVERIFY2(ended, qPrintable(driver.unfinished(TINTSMITH_RANDOM_GUARD_S)));
     QVERIFY2(driver.failure.isEmpty(), qPrintable(driver.failure));
 }
 

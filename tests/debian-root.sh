@@ -1,0 +1,64 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
+# A fresh Debian root made with debootstrap, for a CI stage that works on a
+# release of its own. Sourced by such a stage, which runs as root:
+#   debian_root SUITE    makes the root in $root, with /proc, /dev and /sys
+#                        mounted, and removes it when the stage exits
+#   root_source          copies the source as it stands, committed or not,
+#                        without build folders, to /tintsmith in the root
+#   in_root COMMAND...   runs COMMAND in the root with a clean environment;
+#                        NAME=VALUE words before it add to that environment
+# The root's sources list only SUITE's own main archive.
+
+# Long enough for a slow mirror; debootstrap itself waits on a stalled one forever.
+debootstrap_deadline_seconds=900
+
+debian_root() {
+    local suite=$1 mirror
+    [ "$(id -u)" -eq 0 ] || { echo "FAIL: making a Debian root needs root"; exit 1; }
+    command -v debootstrap >/dev/null ||
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap >/dev/null
+    mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+    root=$(mktemp -d /var/tmp/tintsmith-"$suite".XXXXXX)
+    # As a root's / is: apt's unprivileged _apt user must reach its lists.
+    chmod 755 "$root"
+    trap remove_root EXIT
+    echo "== a fresh Debian $suite root"
+    timeout --kill-after=30 "$debootstrap_deadline_seconds" \
+        debootstrap --variant=minbase "$suite" "$root" "${mirror:-http://deb.debian.org/debian}" >"$root.log" 2>&1 || {
+        local status=$?
+        tail -n 20 "$root.log"
+        echo "FAIL: debootstrap $suite, exit $status (124: not done within $debootstrap_deadline_seconds s)"
+        exit 1
+    }
+    rm -f "$root.log"
+    cp /etc/resolv.conf "$root/etc/"
+    mount -t proc proc "$root/proc"
+    # Slaves: where / has shared propagation, as under systemd, unmounting a
+    # plain recursive bind would unmount the host's own /dev/pts, /sys/fs/cgroup...
+    local tree
+    for tree in dev sys; do
+        mount --rbind "/$tree" "$root/$tree"
+        mount --make-rslave "$root/$tree"
+    done
+}
+
+# Unmounts whatever is mounted below the root, the deepest first (debootstrap,
+# when it is stopped, can leave its own /proc and /sys behind too), and removes
+# the root only once nothing is mounted below it.
+remove_root() {
+    local mounted
+    mounted=$(awk -v below="$root/" 'index($2, below) == 1 {print $2}' /proc/mounts | sort -r)
+    [ -z "$mounted" ] || xargs -r -n 1 umount <<<"$mounted" || true
+    grep -q " $root/" /proc/mounts || rm -rf "$root" "$root.log"
+}
+
+root_source() {
+    mkdir "$root/tintsmith"
+    git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$root/tintsmith"
+}
+
+in_root() {
+    chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
+}
