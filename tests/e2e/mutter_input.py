@@ -10,12 +10,16 @@ command a line from stdin and prints "done" once mutter has taken it:
 The session lives as long as this process: mutter ends it when its caller
 leaves the bus."""
 import sys
+import time
 
 import dbus
 
 KEYSYMS = {"alt": 0xFFE9, "shift": 0xFFE1, "ctrl": 0xFFE3, "escape": 0xFF1B, "return": 0xFF0D,
            "right": 0xFF53, "left": 0xFF51, "up": 0xFF52, "down": 0xFF54, "tab": 0xFF09}
 BTN_LEFT = 0x110
+# How long a key or button stays down, as a user's finger holds it: sent at
+# once, press and release can reach Xwayland's clients out of order.
+HOLD_SECONDS = 0.03
 
 
 def keysym(name):
@@ -46,6 +50,7 @@ def main():
                 sys.exit(f"mutter_input: unknown key in {words[1]}")
             for sym in syms:
                 session.NotifyKeyboardKeysym(dbus.UInt32(sym), True)
+                time.sleep(HOLD_SECONDS)
             for sym in reversed(syms):
                 session.NotifyKeyboardKeysym(dbus.UInt32(sym), False)
         elif words[0] == "move":
@@ -54,6 +59,7 @@ def main():
             x, y = to_x, to_y
         elif words[0] == "click":
             session.NotifyPointerButton(BTN_LEFT, True)
+            time.sleep(HOLD_SECONDS)
             session.NotifyPointerButton(BTN_LEFT, False)
         else:
             sys.exit(f"mutter_input: unknown command {words[0]}")
