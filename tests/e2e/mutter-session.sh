@@ -111,6 +111,18 @@ send_input() {
     input_answered
 }
 
+# The pointer: through mutter on Wayland; on X11 mutter's remote pointer
+# does not reach where it is sent (mutter 43), so through the X server's
+# test extension, as the other X tests do.
+pointer_click_at() {
+    if [ "$session" = wayland ]; then
+        send_input move "$1" "$2"
+        send_input click
+    else
+        xdotool mousemove "$1" "$2" click 1
+    fi
+}
+
 # Keys as a user types them, e.g. "press alt+a" or "press Escape".
 press() {
     local keys
@@ -121,8 +133,7 @@ press() {
 click_at() {
     local x y
     read -r x y _ < <(window_box "$1")
-    send_input move "$((x + $2))" "$((y + $3))"
-    send_input click
+    pointer_click_at "$((x + $2))" "$((y + $3))"
 }
 
 # Clicks a point of the first window's client area that the second window,
@@ -139,8 +150,7 @@ click_beside() {
         read -r x y <<<"$point"
         x=$((own[0] + x)) y=$((own[1] + y))
         if ((x < other[0] || x >= other[0] + other[2] || y < top || y >= other[1] + other[3])); then
-            send_input move "$x" "$y"
-            send_input click
+            pointer_click_at "$x" "$y"
             return
         fi
     done

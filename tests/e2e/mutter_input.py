@@ -9,6 +9,7 @@ command a line from stdin and prints "done" once mutter has taken it:
   click               left button pressed and released
 The session lives as long as this process: mutter ends it when its caller
 leaves the bus."""
+import os
 import sys
 import time
 
@@ -28,6 +29,12 @@ def keysym(name):
 
 def main():
     bus = dbus.SessionBus()
+    # mutter may manage windows before it offers remote input.
+    deadline = time.monotonic() + float(os.environ.get("TINTSMITH_PATIENCE_SECONDS", "30"))
+    while not bus.name_has_owner("org.gnome.Mutter.RemoteDesktop"):
+        if time.monotonic() > deadline:
+            sys.exit("mutter_input: mutter offered no remote input in time")
+        time.sleep(0.05)
     desktop = bus.get_object("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop")
     path = dbus.Interface(desktop, "org.gnome.Mutter.RemoteDesktop").CreateSession()
     session = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
