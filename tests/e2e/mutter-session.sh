@@ -99,11 +99,15 @@ wait_until "mutter managing windows on $DISPLAY" mutter_managing
 
 # The input helper: one command a line, answered "done" once mutter has it.
 coproc input { exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"; }
+# shellcheck disable=SC2154 # input_PID is set by coproc
 input_pid=$input_PID
 input_answered() {
-    local answer
-    read -r -t "$patience" answer <&"${input[0]}" && [ "$answer" = done ] ||
-        { echo "FAIL mutter took no input within $patience s" >&2; exit 1; }
+    local answer=
+    read -r -t "$patience" answer <&"${input[0]}" || true
+    if [ "$answer" != "done" ]; then
+        echo "FAIL mutter took no input within $patience s" >&2
+        exit 1
+    fi
 }
 input_answered
 send_input() {
