@@ -12,6 +12,8 @@ set -euo pipefail
 for tool in mutter dbus-daemon Xvfb xdotool xprop xwininfo xclip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+[ "${MUTTER_SESSION:-}" != wayland ] || command -v Xwayland >/dev/null ||
+    { echo "SKIP: Xwayland is not installed"; exit 77; }
 /usr/bin/python3 -c 'import dbus' 2>/dev/null || { echo "SKIP: python3-dbus is not installed"; exit 77; }
 
 # mutter takes the first free X display from :0 up for its Xwayland and
