@@ -15,6 +15,7 @@ test_packages=(
     xvfb xauth openbox xdotool xclip x11-utils x11-apps
     dbus-daemon at-spi2-core python3-pyatspi weston orca speech-dispatcher
     desktop-file-utils appstream dpkg-dev file lintian
+    mutter xwayland python3-dbus
 )
 
 mode=${1:-run}
