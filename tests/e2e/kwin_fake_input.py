@@ -4,17 +4,24 @@
 """Real keys and clicks through KWin on Wayland, by its fake-input protocol
 (org_kde_kwin_fake_input, version 4), as a remote-control tool sends them.
 
-Usage: kwin_fake_input.py ACTION...
+Usage: kwin_fake_input.py
+Reads one action a line from its input, and answers each with a line "done"
+once KWin has handled it; it says "ready" first.
   key NAME[+NAME...]   presses the keys in order and lets them go in reverse
                        (alt+a, Escape, Return, Right...)
   click X Y            moves the pointer to X,Y on the screen, in logical
                        pixels, and clicks the left button there
+  press X Y            the same, with the button held down
+  release              lets the left button go
+It runs for the whole test: KWin gives the seat a pointer only while a
+fake-input client is connected, and a client that has just been given one
+misses the clicks sent before it has asked for the pointer's events.
 
 The wire protocol is spoken here directly, a few requests of it, so that the
 tests need no Wayland library beyond the compositor. KWin takes the requests
 only from a client it lets use the protocol: the tests start it with
-KWIN_WAYLAND_NO_PERMISSION_CHECKS=1. The tool returns once the compositor has
-answered a sync sent after the last request, so KWin has handled them all.
+KWIN_WAYLAND_NO_PERMISSION_CHECKS=1. An action is done once the compositor has
+answered a sync sent after it, so KWin has handled all of it.
 """
 import os
 import socket
@@ -23,7 +30,7 @@ import sys
 
 # Linux input event codes (linux/input-event-codes.h).
 KEYS = {
-    "escape": 1, "tab": 15, "return": 28, "alt": 56, "space": 57,
+    "escape": 1, "tab": 15, "return": 28, "ctrl": 29, "alt": 56, "space": 57, "f4": 62,
     "up": 103, "left": 105, "right": 106, "down": 108,
     "a": 30, "b": 48, "c": 46, "g": 34, "p": 25, "r": 19, "s": 31,
 }
@@ -130,26 +137,35 @@ def bind_fake_input(conn):
     return fake_input
 
 
-def main(actions):
+def perform(conn, fake_input, action, args):
+    if action == "key" and len(args) == 1:
+        codes = [KEYS[name.lower()] for name in args[0].split("+")]
+        for code in codes:
+            conn.send(fake_input, KEYBOARD_KEY, uint_arg(code), uint_arg(PRESSED))
+        for code in reversed(codes):
+            conn.send(fake_input, KEYBOARD_KEY, uint_arg(code), uint_arg(RELEASED))
+    elif action in ("click", "press") and len(args) == 2:
+        conn.send(fake_input, POINTER_MOTION_ABSOLUTE, fixed_arg(float(args[0])), fixed_arg(float(args[1])))
+        conn.send(fake_input, BUTTON, uint_arg(BTN_LEFT), uint_arg(PRESSED))
+        if action == "click":
+            conn.send(fake_input, BUTTON, uint_arg(BTN_LEFT), uint_arg(RELEASED))
+    elif action == "release" and not args:
+        conn.send(fake_input, BUTTON, uint_arg(BTN_LEFT), uint_arg(RELEASED))
+    else:
+        sys.exit(f"kwin_fake_input: cannot do {action} {args}")
+    conn.roundtrip()
+
+
+def main():
     conn = Connection()
     fake_input = bind_fake_input(conn)
-    while actions:
-        action = actions.pop(0)
-        if action == "key":
-            codes = [KEYS[name.lower()] for name in actions.pop(0).split("+")]
-            for code in codes:
-                conn.send(fake_input, KEYBOARD_KEY, uint_arg(code), uint_arg(PRESSED))
-            for code in reversed(codes):
-                conn.send(fake_input, KEYBOARD_KEY, uint_arg(code), uint_arg(RELEASED))
-        elif action == "click":
-            x, y = float(actions.pop(0)), float(actions.pop(0))
-            conn.send(fake_input, POINTER_MOTION_ABSOLUTE, fixed_arg(x), fixed_arg(y))
-            conn.send(fake_input, BUTTON, uint_arg(BTN_LEFT), uint_arg(PRESSED))
-            conn.send(fake_input, BUTTON, uint_arg(BTN_LEFT), uint_arg(RELEASED))
-        else:
-            sys.exit(f"kwin_fake_input: unknown action {action}")
-        conn.roundtrip()
+    conn.roundtrip()
+    print("ready", flush=True)
+    for line in sys.stdin:
+        action, *args = line.split()
+        perform(conn, fake_input, action, args)
+        print("done", flush=True)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    main()
