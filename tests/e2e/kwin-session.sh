@@ -14,7 +14,7 @@ set -euo pipefail
 session=${KWIN_SESSION:?wayland or x11}
 case $session in
 wayland) tools=(kwin_wayland python3 wl-copy wl-paste) ;;
-x11) tools=(kwin_x11 Xvfb xdotool xclip xprop) ;;
+x11) tools=(kwin_x11 Xvfb xdotool xclip xwininfo) ;;
 *) echo "KWIN_SESSION must be wayland or x11" >&2; exit 2 ;;
 esac
 for tool in dbus-daemon gdbus "${tools[@]}"; do
@@ -51,9 +51,19 @@ install -D -m 644 "$e2e_dir/../../resources/org.example.Tintsmith.desktop" "$sha
 install -D -m 644 "$e2e_dir/../../resources/lightning.svg" "$share/icons/hicolor/scalable/apps/org.example.Tintsmith.svg"
 export XDG_DATA_DIRS=$share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
 
-# The bus writes its address to the pipe once it takes connections.
+# The bus writes its address to the pipe once it takes connections. It starts
+# no services on demand: kwin_x11 asks for KDE's shortcut service, which would
+# come up without the display and crash, again and again.
+cat >"$session_dir/bus.conf" <<EOF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$session_dir</listen>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+EOF
 mkfifo "$session_dir/bus-address"
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$session_dir/bus-address" &
+dbus-daemon --config-file="$session_dir/bus.conf" --nofork --nopidfile --print-address=3 \
+    3>"$session_dir/bus-address" >"$session_dir/bus.log" 2>&1 &
 bus_pid=$!
 read -r -t "$patience" DBUS_SESSION_BUS_ADDRESS <"$session_dir/bus-address" ||
     { echo "FAIL the D-Bus session gave no address within $patience s"; exit 1; }
@@ -89,7 +99,7 @@ fi
 kwin_scripting_up() {
     gdbus introspect --session --dest org.kde.KWin --object-path /Scripting >/dev/null 2>&1
 }
-wait_until "KWin on the D-Bus session (its log: $(cat "$kwin_log" 2>/dev/null))" "$patience" kwin_scripting_up
+wait_until "KWin on the D-Bus session" "$patience" kwin_scripting_up || { cat "$kwin_log"; exit 1; }
 
 # On Wayland one fake-input client sends every key and click of the test,
 # connected from before the program starts (kwin_fake_input.py says why): the
@@ -139,19 +149,30 @@ EOF
 # What KWin knows of the window titled exactly TITLE, as NAME=VALUE words on
 # one line: the client area's place and size, its limits, what KWin lets the
 # user do with it, and how KWin ties it to a launcher entry. Prints nothing
-# while there is no such window.
+# while there is no such window. KWin 5 tells the client area of a Wayland
+# window only (its buffer), and of an X11 window the X server does.
 window_facts() {
-    kwin_js "windows.forEach(function (w) {
+    local facts id
+    facts=$(kwin_js "windows.forEach(function (w) {
     if (w.caption !== '$1')
         return;
-    var area = w.clientGeometry || w.bufferGeometry;
-    report(['x=' + area.x, 'y=' + area.y, 'size=' + area.width + 'x' + area.height,
-        'minSize=' + w.minSize.width + 'x' + w.minSize.height, 'maxSize=' + w.maxSize.width + 'x' + w.maxSize.height,
-        'resizeable=' + w.resizeable, 'minimizable=' + w.minimizable, 'maximizable=' + w.maximizable,
-        'closeable=' + w.closeable, 'minimized=' + w.minimized, 'active=' + w.active, 'modal=' + w.modal,
+    var facts = ['minSize=' + w.minSize.width + 'x' + w.minSize.height,
+        'maxSize=' + w.maxSize.width + 'x' + w.maxSize.height, 'resizeable=' + w.resizeable,
+        'minimizable=' + w.minimizable, 'maximizable=' + w.maximizable, 'closeable=' + w.closeable,
+        'minimized=' + w.minimized, 'active=' + w.active, 'modal=' + w.modal,
         'resourceName=' + w.resourceName, 'resourceClass=' + w.resourceClass,
-        'desktopFileName=' + w.desktopFileName].join(' '));
-});"
+        'desktopFileName=' + w.desktopFileName, 'windowId=' + w.windowId];
+    var area = w.clientGeometry || (w.windowId ? null : w.bufferGeometry);
+    if (area)
+        facts.push('x=' + area.x, 'y=' + area.y, 'size=' + area.width + 'x' + area.height);
+    report(facts.join(' '));
+});")
+    if [ -n "$facts" ] && [[ $facts != *" size="* ]]; then
+        id=$(tr ' ' '\n' <<<"$facts" | sed -n 's/^windowId=//p')
+        facts+=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print " x=" x " y=" y " size=" w "x" h}')
+    fi
+    echo "$facts"
 }
 
 # One fact of the window titled TITLE, as window_facts gives it.

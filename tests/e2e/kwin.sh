@@ -32,19 +32,23 @@ expect_facts() {
 
 start_tintsmith "$tintsmith"
 expect_facts "Tintsmith!" size=379x407 minSize=379x407 maxSize=379x407 resizeable=false \
-    minimizable=true maximizable=false closeable=true desktopFileName=org.example.Tintsmith
-if [ "$session" = x11 ]; then
-    # The launcher entry names the window class it stands for, or KDE takes
-    # the entry's own name.
+    minimizable=true maximizable=false closeable=true
+# What ties the windows to the launcher entry: on Wayland the app_id, which
+# KWin takes as the entry's name; on X11 the window class, which the entry
+# names, or else is the entry's own name.
+if [ "$session" = wayland ]; then
+    launcher_tie=desktopFileName=org.example.Tintsmith
+else
     wm_class=$(sed -n 's/^StartupWMClass=//p' "$share/applications/org.example.Tintsmith.desktop")
-    expect_facts "Tintsmith!" "resourceClass=${wm_class:-org.example.Tintsmith}"
+    launcher_tie=resourceClass=${wm_class:-org.example.Tintsmith}
 fi
+expect_facts "Tintsmith!" "$launcher_tie"
 
 send_keys alt+a
 wait_for_window "About!"
 wait_for_active "About!"
 expect_facts "About!" size=444x258 minSize=444x258 maxSize=444x258 resizeable=false \
-    maximizable=false closeable=true desktopFileName=org.example.Tintsmith
+    maximizable=false closeable=true "$launcher_tie"
 # KWin offers to minimize every window, one that asks for no minimize button too.
 echo "info About minimizable by KWin: $(window_fact "About!" minimizable)"
 
