@@ -8,8 +8,10 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -31,6 +33,13 @@ ColourDialog::ColourDialog(QWidget *parent, ColourValueType current, bool preven
     setWindowTitle(QStringLiteral("Color"));
     // Modal to the window it belongs to only: an open About window stays usable.
     setWindowModality(Qt::WindowModal);
+    // A desktop may still hand the keyboard to the window this one blocks
+    // (KWin, and mutter on Wayland, after a click on it), where every key is
+    // lost: the chooser takes the keyboard back.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        if (focused && isVisible() && parentWidget() && focused == parentWidget()->window()->windowHandle())
+            activateWindow();
+    });
 
     auto *basicArea = new QWidget(this);
     auto *greyArea = new QWidget(this);

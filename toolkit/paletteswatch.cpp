@@ -62,6 +62,13 @@ void PaletteSwatch::keyPressEvent(QKeyEvent *event)
         emit arrowPressed(event->key());
         event->accept();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter is the dialog's, for its OK button; under GNOME Qt's theme
+        // makes it press a focused button instead (QPlatformTheme::ButtonPressKeys,
+        // seen on Qt 6.4 and 6.8), which would only select the swatch again.
+        event->ignore();
+        return;
     default:
         QAbstractButton::keyPressEvent(event);
     }

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
+# Tintsmith on GNOME, seen from mutter: the windows tied to the launcher
+# entry, fixed in size, with the title-bar actions each asks for; About
+# brought back from the minimized by mouse and by key; the chooser keeping
+# the keyboard after a click on the window it blocks; the end with the last
+# window. On GNOME on Wayland the program goes through Xwayland, so mutter
+# draws its title bars on both sessions.
+# Usage: MUTTER_SESSION=wayland|x11 gnome.sh PATH-TO-TINTSMITH PATH-TO-DESKTOP-ENTRY
+# shellcheck source=tests/e2e/mutter-session.sh
+source "$(dirname "$0")/mutter-session.sh"
+tintsmith=$1
+entry=$2
+
+# The title-bar actions mutter allows a window, of those the program decides.
+allowed_actions() {
+    property "$1" _NET_WM_ALLOWED_ACTIONS | tr -d ' ' | tr , '\n' |
+        grep -xE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT|RESIZE|CLOSE)' | paste -sd ' '
+}
+
+# The size the program fixed: "WxH" when its smallest and largest agree.
+fixed_size() {
+    xprop -id "$1" WM_NORMAL_HINTS | awk '/minimum size/ {min=$(NF-2) "x" $NF} /maximum size/ {max=$(NF-2) "x" $NF}
+        END {if (min == max) print min; else print "min " min " max " max}'
+}
+
+# "refused" when a request to minimize the window leaves it shown; the
+# request is answered before the window can be minimized, so a minimize
+# asked of the main window after it shows that mutter has handled it.
+minimize_refused() {
+    xdotool windowminimize "$1"
+    xdotool windowminimize "$win"
+    wait_until "main window minimized" window_hidden "$win"
+    window_hidden "$1" && echo minimized || echo refused
+    xdotool windowactivate "$win"
+    wait_until "main window shown again" window_shown "$win"
+}
+
+# Succeeds when the window is the topmost of the program's.
+window_on_top() {
+    [ "$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -1)" = "$(printf '0x%x' "$1")" ]
+}
+
+# Selects all of the focused text box, copies it and prints the clipboard.
+copy_focused_text() {
+    local marker="tintsmith test marker $RANDOM$RANDOM"
+    printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
+    press ctrl+a ctrl+c
+    wait_until "the focused text copied" clipboard_is_not "$marker"
+    xclip -o -selection clipboard
+}
+clipboard_is_not() {
+    local text
+    text=$(xclip -o -selection clipboard 2>/dev/null) && [ "$text" != "$1" ]
+}
+
+"$tintsmith" &
+app=$!
+win=$(wait_for_window "Tintsmith!")
+wait_for_active "$win"
+
+# The desktop finds the launcher entry through the window's class.
+expect_equal "main window's class" "$(property "$win" WM_CLASS)" '"tintsmith", "tintsmith"'
+expect_equal "the entry names that class" "$(sed -n 's/^StartupWMClass=//p' "$entry")" tintsmith
+expect_equal "main window fixed in size" "$(fixed_size "$win")" 379x407
+expect_equal "main window: minimize and close" "$(allowed_actions "$win")" \
+    "_NET_WM_ACTION_MINIMIZE _NET_WM_ACTION_CLOSE"
+
+press alt+a
+about=$(wait_for_window "About!")
+wait_for_active "$about"
+expect_equal "About's class" "$(property "$about" WM_CLASS)" '"tintsmith", "tintsmith"'
+expect_equal "About fixed in size" "$(fixed_size "$about")" 444x258
+expect_equal "About: close alone" "$(allowed_actions "$about")" _NET_WM_ACTION_CLOSE
+
+# mutter lets no one minimize About, which asks for no minimize button; a
+# press of About brings it back from behind the main window, by a click on
+# the button and by Alt+A.
+expect_equal "mutter refuses to minimize About" "$(minimize_refused "$about")" refused
+for way in click key; do
+    click_beside "$win" "$about" # the main window comes to the front
+    wait_for_active "$win"
+    wait_until "main window over About" window_on_top "$win"
+    if [ "$way" = click ]; then
+        click_at "$win" 320 376 # About
+    else
+        press alt+a
+    fi
+    wait_for_active "$about"
+    wait_until "About over the main window after a $way" window_on_top "$about"
+    echo "ok   About brought to the front by a $way"
+done
+expect_equal "still one About window" "$(managed_windows_titled "About!" | wc -l)" 1
+press Return # About's Close
+wait_until "About closed" window_unmanaged "$about"
+
+# The chooser over the main window, keeping the keyboard when the main window
+# is clicked: Escape cancels it, an arrow and Enter choose another colour.
+for keys in Escape "Right Return"; do
+    wait_for_active "$win"
+    press alt+p
+    chooser=$(wait_for_window "Color")
+    wait_for_active "$chooser"
+    expect_equal "chooser belongs to the main window" "$(xprop -id "$chooser" WM_TRANSIENT_FOR)" \
+        "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$win")"
+    expect_equal "chooser opens over the main window" "$(centre_inside "$chooser" "$win")" inside
+    click_beside "$win" "$chooser"
+    wait_for_active "$chooser"
+    # shellcheck disable=SC2086 # one key a word
+    press $keys
+    wait_until "chooser closed by $keys" window_unmanaged "$chooser"
+    echo "ok   chooser takes $keys after a click on the main window"
+done
+wait_for_active "$win"
+press alt+s
+click_at "$win" 284 329 # Text7
+code=$(copy_focused_text)
+[[ $code =~ ^[0-9A-F]{6}$ && $code != 000000 ]] ||
+    { echo "FAIL the colour moved to with the arrow: HTML code [$code]"; exit 1; }
+echo "ok   the colour chosen by keys alone: $code"
+
+press alt+c
+wait_until "the program ending with its last window" process_gone "$app"
+status=0
+wait "$app" || status=$?
+expect_equal "the program ends well" "$status" 0
