@@ -68,15 +68,22 @@ send_keys alt+a
 wait_for_active "About!"
 expect_facts "About!" minimized=false
 
-# The chooser keeps the keyboard after a click on the main window behind it:
-# Escape cancels it.
+# The chooser takes the keyboard back after a click on the main window behind
+# it. KWin on Wayland then makes the chooser the active window again; kwin_x11
+# (seen on 5.27) leaves the main window active, and the keys still reach the
+# chooser.
+chooser_has_keyboard() {
+    [ "$session" = x11 ] || wait_for_active "Color"
+}
+
+# Escape cancels the chooser.
 click_at "Tintsmith!" "${empty_strip[@]}"
 wait_for_active "Tintsmith!"
 send_keys alt+p
 wait_for_window "Color"
 wait_for_active "Color"
 click_at "Tintsmith!" "${empty_strip[@]}"
-wait_for_active "Color"
+chooser_has_keyboard
 send_keys Escape
 expect_soon "Escape after a click on the main window closes the chooser" "" window_facts "Color"
 
@@ -85,7 +92,7 @@ wait_for_active "Tintsmith!"
 send_keys alt+p
 wait_for_active "Color"
 click_at "Tintsmith!" "${empty_strip[@]}"
-wait_for_active "Color"
+chooser_has_keyboard
 send_keys Up Up Up Up Up Return
 expect_soon "Enter after a click on the main window chooses" "" window_facts "Color"
 wait_for_active "Tintsmith!"
