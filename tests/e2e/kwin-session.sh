@@ -77,7 +77,7 @@ if [ "$session" = wayland ]; then
     # permitted". A copy carries none. Without permission checks KWin lets the
     # tests use its fake-input protocol.
     cp "$(command -v kwin_wayland)" "$session_dir/kwin_wayland"
-    env "${kwin_env[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 ${KWIN_EXTRA_ENV:-} "$session_dir/kwin_wayland" --virtual \
+    env "${kwin_env[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$session_dir/kwin_wayland" --virtual \
         --socket tintsmith --width 1280 --height 1024 --no-lockscreen --no-global-shortcuts --no-kactivities \
         >"$kwin_log" 2>&1 &
     kwin_pid=$!
@@ -109,16 +109,20 @@ if [ "$session" = wayland ]; then
     python3 "$e2e_dir/kwin_fake_input.py" <"$session_dir/input-actions" >"$session_dir/input-answers" &
     input_pid=$!
     exec 5>"$session_dir/input-actions" 6<"$session_dir/input-answers"
-    read -r -t "$patience" -u 6 answer && [ "$answer" = ready ] ||
-        { echo "FAIL the fake-input client not ready within $patience s"; exit 1; }
+    if ! read -r -t "$patience" -u 6 answer || [ "$answer" != ready ]; then
+        echo "FAIL the fake-input client not ready within $patience s"
+        exit 1
+    fi
 fi
 
 # Sends one action to the fake-input client and waits until KWin has handled it.
 fake_input() {
     local answer
     echo "$*" >&5
-    read -r -t "$patience" -u 6 answer && [ "$answer" = done ] ||
-        { echo "FAIL KWin handling the input $*: not within $patience s"; exit 1; }
+    if ! read -r -t "$patience" -u 6 answer || [ "$answer" != "done" ]; then
+        echo "FAIL KWin handling the input $*: not within $patience s"
+        exit 1
+    fi
 }
 
 # Runs JavaScript in KWin and prints what it passes to report(), a line each;
@@ -221,26 +225,26 @@ send_keys() {
 }
 
 # Where a point of the client area of the window titled TITLE is on the
-# screen: "X Y", in logical pixels.
+# screen, in logical pixels: sets point_x and point_y.
 # Usage: screen_point TITLE X Y
 screen_point() {
     local x y
     x=$(window_fact "$1" x)
     y=$(window_fact "$1" y)
-    [ -n "$x" ] || { echo "FAIL a click on $1: KWin has no such window" >&2; exit 1; }
-    echo "$((x + $2)) $((y + $3))"
+    [ -n "$x" ] || { echo "FAIL a click on $1: KWin has no such window"; exit 1; }
+    point_x=$((x + $2))
+    point_y=$((y + $3))
 }
 
 # Clicks at a point of the client area of the window titled TITLE, in logical
 # pixels, through KWin, the button let go at once as a tap on a touchpad does.
 # Usage: click_at TITLE X Y
 click_at() {
-    local point
-    point=$(screen_point "$@")
+    screen_point "$@"
     if [ "$session" = wayland ]; then
-        fake_input click "$point"
+        fake_input click "$point_x" "$point_y"
     else
-        xdotool mousemove $point click 1 # (two words: X Y)
+        xdotool mousemove "$point_x" "$point_y" click 1
     fi
 }
 
@@ -248,14 +252,13 @@ click_at() {
 # TITLE, waits until KWin has made that window the active one, and lets go.
 # Usage: hold_click_at TITLE X Y
 hold_click_at() {
-    local point
-    point=$(screen_point "$@")
+    screen_point "$@"
     if [ "$session" = wayland ]; then
-        fake_input press "$point"
+        fake_input press "$point_x" "$point_y"
         wait_for_active "$1"
         fake_input release
     else
-        xdotool mousemove $point mousedown 1 # (two words: X Y)
+        xdotool mousemove "$point_x" "$point_y" mousedown 1
         wait_for_active "$1"
         xdotool mouseup 1
     fi
