@@ -70,8 +70,8 @@ expect_facts "About!" minimized=false
 
 # The chooser takes the keyboard back after a click on the main window behind
 # it. KWin on Wayland then makes the chooser the active window again; kwin_x11
-# (seen on 5.27) leaves the main window active, and the keys still reach the
-# chooser.
+# (seen on 5.27 and 6.3) leaves the main window active, and the keys still
+# reach the chooser.
 chooser_has_keyboard() {
     [ "$session" = x11 ] || wait_for_active "Color"
 }
@@ -87,9 +87,11 @@ chooser_has_keyboard
 send_keys Escape
 expect_soon "Escape after a click on the main window closes the chooser" "" window_facts "Color"
 
+# The main window has the keyboard again: Alt+P opens the chooser once more.
 # Arrows and Enter: from black up five rows to 255,128,128.
 wait_for_active "Tintsmith!"
 send_keys alt+p
+wait_until "Alt+P, after the chooser closed, opening it again" "$patience" window_shown "Color"
 wait_for_active "Color"
 click_at "Tintsmith!" "${empty_strip[@]}"
 chooser_has_keyboard
@@ -107,7 +109,7 @@ wait_for_active "Color"
 hold_click_at "About!" "${about_edge[@]}"
 click_at "About!" "${about_close[@]}"
 expect_soon "About closed beside the chooser" "" window_facts "About!"
-wait_for_active "Color"
+chooser_has_keyboard
 send_keys Escape
 expect_soon "Escape after About closed closes the chooser" "" window_facts "Color"
 
