@@ -17,7 +17,7 @@ wayland) tools=(kwin_wayland python3 wl-copy wl-paste) ;;
 x11) tools=(kwin_x11 Xvfb xdotool xclip xwininfo) ;;
 *) echo "KWIN_SESSION must be wayland or x11" >&2; exit 2 ;;
 esac
-for tool in dbus-daemon gdbus "${tools[@]}"; do
+for tool in cmake dbus-daemon gdbus "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if [ "$session" = wayland ]; then
@@ -44,11 +44,12 @@ export XDG_RUNTIME_DIR=$session_dir/runtime XDG_CONFIG_HOME=$session_dir/config
 export XDG_CACHE_HOME=$session_dir/cache XDG_DATA_HOME=$session_dir/data
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# The launcher entry and the icon where an installed copy puts them, so that
-# KWin finds them by the name the program gives the desktop.
-share=$session_dir/share
-install -D -m 644 "$e2e_dir/../../resources/org.example.Tintsmith.desktop" "$share/applications/org.example.Tintsmith.desktop"
-install -D -m 644 "$e2e_dir/../../resources/lightning.svg" "$share/icons/hicolor/scalable/apps/org.example.Tintsmith.svg"
+# The program installed from the build folder into a prefix of the test's
+# own, so that KWin finds the launcher entry and the icons by the name the
+# program gives the desktop, as it does on a user's machine.
+share=$session_dir/prefix/share
+cmake --install "${KWIN_BUILD_DIR:?the build folder}" --prefix "$session_dir/prefix" >"$session_dir/install.log" ||
+    { echo "FAIL installing the build into a private prefix:"; cat "$session_dir/install.log"; exit 1; }
 export XDG_DATA_DIRS=$share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
 
 # The bus writes its address to the pipe once it takes connections. It starts

@@ -7,9 +7,10 @@
 # brought back from minimized by a click and by Alt+A; the colour chooser
 # keeping the keyboard when the main window is clicked or the About window
 # closed; and the program ending with its last window.
-# Usage: kwin.sh wayland|x11 PATH-TO-TINTSMITH
+# Usage: kwin.sh wayland|x11 PATH-TO-TINTSMITH BUILD-FOLDER
 KWIN_SESSION=$1
 tintsmith=$2
+KWIN_BUILD_DIR=$3
 # shellcheck source=tests/e2e/kwin-session.sh
 source "$(dirname "$0")/kwin-session.sh"
 
