@@ -15,7 +15,7 @@ test_packages=(
     xvfb xauth openbox xdotool xclip x11-utils x11-apps
     dbus-daemon at-spi2-core python3-pyatspi weston orca speech-dispatcher
     desktop-file-utils appstream dpkg-dev file lintian
-    mutter python3-dbus
+    mutter xwayland python3-dbus
     kwin-wayland kwin-x11 kwin-style-breeze libglib2.0-bin python3 wl-clipboard
 )
 

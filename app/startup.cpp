@@ -32,9 +32,8 @@ bool isSet(const char *variable)
 bool runThroughXwayland()
 {
     const char *desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    return desktop && std::string_view(desktop).find("GNOME") != std::string_view::npos &&
-           isSet("WAYLAND_DISPLAY") && isSet("DISPLAY") && !isSet("QT_QPA_PLATFORM") &&
-           !isSet("QT_WAYLAND_DECORATION");
+    return desktop && std::string_view(desktop).find("GNOME") != std::string_view::npos && isSet("WAYLAND_DISPLAY") &&
+           isSet("DISPLAY") && !isSet("QT_QPA_PLATFORM") && !isSet("QT_WAYLAND_DECORATION");
 }
 
 } // namespace

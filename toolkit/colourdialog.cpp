@@ -36,7 +36,7 @@ ColourDialog::ColourDialog(QWidget *parent, ColourValueType current, bool preven
     // A desktop may still hand the keyboard to the window this one blocks
     // (KWin, and mutter on Wayland, after a click on it), where every key is
     // lost: the chooser takes the keyboard back.
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](const QWindow *focused) {
         if (focused && isVisible() && parentWidget() && focused == parentWidget()->window()->windowHandle())
             activateWindow();
     });

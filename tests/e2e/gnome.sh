@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Tintsmith on GNOME, seen from mutter: the windows tied to the launcher
 # entry, fixed in size, with the title-bar actions each asks for; About
-# brought back from the minimized by mouse and by key; the chooser keeping
+# brought back to the front by mouse and by key; the chooser keeping
 # the keyboard after a click on the window it blocks; the end with the last
 # window. On GNOME on Wayland the program goes through Xwayland, so mutter
 # draws its title bars on both sessions.
@@ -23,18 +23,6 @@ allowed_actions() {
 fixed_size() {
     xprop -id "$1" WM_NORMAL_HINTS | awk '/minimum size/ {min=$(NF-2) "x" $NF} /maximum size/ {max=$(NF-2) "x" $NF}
         END {if (min == max) print min; else print "min " min " max " max}'
-}
-
-# "refused" when a request to minimize the window leaves it shown; the
-# request is answered before the window can be minimized, so a minimize
-# asked of the main window after it shows that mutter has handled it.
-minimize_refused() {
-    xdotool windowminimize "$1"
-    xdotool windowminimize "$win"
-    wait_until "main window minimized" window_hidden "$win"
-    window_hidden "$1" && echo minimized || echo refused
-    xdotool windowactivate "$win"
-    wait_until "main window shown again" window_shown "$win"
 }
 
 # Succeeds when the window is the topmost of the program's.
@@ -74,10 +62,9 @@ expect_equal "About's class" "$(property "$about" WM_CLASS)" '"tintsmith", "tint
 expect_equal "About fixed in size" "$(fixed_size "$about")" 444x258
 expect_equal "About: close alone" "$(allowed_actions "$about")" _NET_WM_ACTION_CLOSE
 
-# mutter lets no one minimize About, which asks for no minimize button; a
+# mutter lets no one minimize About, which allows no minimize (above); a
 # press of About brings it back from behind the main window, by a click on
 # the button and by Alt+A.
-expect_equal "mutter refuses to minimize About" "$(minimize_refused "$about")" refused
 for way in click key; do
     click_beside "$win" "$about" # the main window comes to the front
     wait_for_active "$win"

@@ -9,24 +9,18 @@
 # through mutter, so the compositor decides where they land, as it does a
 # user's. Every wait has a deadline and says what never came.
 set -euo pipefail
-for tool in mutter dbus-daemon Xvfb xdotool xprop xwininfo xclip unshare; do
+for tool in mutter dbus-daemon Xvfb xdotool xprop xwininfo xclip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+[ "${MUTTER_SESSION:-}" != wayland ] || command -v Xwayland >/dev/null ||
+    { echo "SKIP: Xwayland is not installed"; exit 77; }
 /usr/bin/python3 -c 'import dbus' 2>/dev/null || { echo "SKIP: python3-dbus is not installed"; exit 77; }
 
-# mutter takes the first free X display from :0 up and cannot be told
-# another, so each script runs in a network and mount namespace of its own,
-# with its own X sockets: tests running side by side never meet.
-if [ -z "${TINTSMITH_OWN_NAMESPACE:-}" ]; then
-    as_root=()
-    [ "$(id -u)" = 0 ] || as_root=(--user --map-root-user)
-    unshare "${as_root[@]}" --mount --net true 2>/dev/null ||
-        { echo "SKIP: unshare cannot make a private namespace here"; exit 77; }
-    TINTSMITH_OWN_NAMESPACE=1 exec unshare "${as_root[@]}" --mount --net bash "$0" "$@"
-fi
-mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix 2>/dev/null ||
-    { mkdir -p /tmp/.X11-unix && mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix; }
-
+# mutter takes the first free X display from :0 up for its Xwayland and
+# cannot be told another; like every X server it claims a display number by
+# its lock file in /tmp, so tests running side by side, and their Xvfbs,
+# never share one. Everything else of the session is its own: its bus, its
+# runtime folder and Wayland socket, its settings.
 # shellcheck source=tests/patience.env
 source "$(dirname "${BASH_SOURCE[0]}")/../patience.env"
 patience=$TINTSMITH_PATIENCE_SECONDS
@@ -99,11 +93,15 @@ wait_until "mutter managing windows on $DISPLAY" mutter_managing
 
 # The input helper: one command a line, answered "done" once mutter has it.
 coproc input { exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"; }
+# shellcheck disable=SC2154 # input_PID is set by coproc
 input_pid=$input_PID
 input_answered() {
-    local answer
-    read -r -t "$patience" answer <&"${input[0]}" && [ "$answer" = done ] ||
-        { echo "FAIL mutter took no input within $patience s" >&2; exit 1; }
+    local answer=
+    read -r -t "$patience" answer <&"${input[0]}" || true
+    if [ "$answer" != "done" ]; then
+        echo "FAIL mutter took no input within $patience s" >&2
+        exit 1
+    fi
 }
 input_answered
 send_input() {

@@ -43,9 +43,6 @@ def main():
     # The first key creates the virtual keyboard; Shift alone does nothing.
     session.NotifyKeyboardKeysym(dbus.UInt32(KEYSYMS["shift"]), True)
     session.NotifyKeyboardKeysym(dbus.UInt32(KEYSYMS["shift"]), False)
-    x = y = 0.0
-    # Relative motion stops at the screen's edge: far up and left is 0,0.
-    session.NotifyPointerMotionRelative(-100000.0, -100000.0)
     print("done", flush=True)
     for line in sys.stdin:
         words = line.split()
@@ -61,9 +58,10 @@ def main():
             for sym in reversed(syms):
                 session.NotifyKeyboardKeysym(dbus.UInt32(sym), False)
         elif words[0] == "move":
-            to_x, to_y = float(words[1]), float(words[2])
-            session.NotifyPointerMotionRelative(to_x - x, to_y - y)
-            x, y = to_x, to_y
+            # Relative motion stops at the screen's edge: far up and left
+            # is 0,0, from where the point is reached whatever came before.
+            session.NotifyPointerMotionRelative(-100000.0, -100000.0)
+            session.NotifyPointerMotionRelative(float(words[1]), float(words[2]))
         elif words[0] == "click":
             session.NotifyPointerButton(BTN_LEFT, True)
             time.sleep(HOLD_SECONDS)
