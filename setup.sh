@@ -16,6 +16,7 @@ test_packages=(
     dbus-daemon at-spi2-core python3-pyatspi weston orca speech-dispatcher
     desktop-file-utils appstream dpkg-dev file lintian
     mutter xwayland python3-dbus
+    kwin-wayland kwin-x11 kwin-style-breeze libglib2.0-bin python3 wl-clipboard
 )
 
 mode=${1:-run}

@@ -13,26 +13,8 @@ for tool in Xvfb openbox xdotool xclip xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-# Seconds any one wait may take, the same for every test; handed on to the
-# programs the scripts start.
-# shellcheck source=tests/patience.env
-source "$(dirname "${BASH_SOURCE[0]}")/../patience.env"
-patience=$TINTSMITH_PATIENCE_SECONDS
-
-# Runs COMMAND until it succeeds; fails the test after SECONDS.
-# Usage: wait_until DESCRIPTION SECONDS COMMAND [ARGUMENTS...]
-wait_until() {
-    local what=$1 seconds=$2
-    local deadline=$((SECONDS + seconds))
-    shift 2
-    until "$@"; do
-        if ((SECONDS >= deadline)); then
-            echo "FAIL $what: not within $seconds s" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
-}
+# shellcheck source=tests/e2e/waits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 
 session_dir=$(mktemp -d)
 cleanup_session() {
@@ -172,45 +154,7 @@ copy_focused_text() {
     xclip -o -selection clipboard
 }
 
-expect_equal() {
-    if [ "$2" != "$3" ]; then
-        printf 'FAIL %s: got [%s], expected [%s]\n' "$1" "$2" "$3"
-        exit 1
-    fi
-    printf 'ok   %s\n' "$1"
-}
-
-# Runs COMMAND until it prints EXPECTED, for an effect the program shows a
-# little later (an access key's animated press, a window closing); fails with
-# what it printed last.
-# Usage: expect_soon DESCRIPTION EXPECTED COMMAND [ARGUMENTS...]
-expect_soon() {
-    local what=$1 expected=$2 got
-    local deadline=$((SECONDS + patience))
-    shift 2
-    until got=$("$@") && [ "$got" = "$expected" ]; do
-        if ((SECONDS >= deadline)); then
-            printf 'FAIL %s: got [%s] for %s s, expected [%s]\n' "$what" "$got" "$patience" "$expected"
-            exit 1
-        fi
-        sleep 0.1
-    done
-    printf 'ok   %s\n' "$what"
-}
-
 # The focused text box's text, once it reads EXPECTED.
 expect_text() {
     expect_soon "$1" "$2" copy_focused_text
-}
-
-process_gone() {
-    ! kill -0 "$1" 2>/dev/null
-}
-
-# Waits for a process to end and checks that it ended well.
-expect_exit() {
-    local status=0
-    wait_until "$1: the program ending" "$patience" process_gone "$2"
-    wait "$2" || status=$?
-    expect_equal "$1" "$status" 0
 }

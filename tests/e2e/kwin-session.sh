@@ -1,0 +1,300 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
+
+# Sourced by the KWin tests: a headless KWin, the KDE Plasma window manager,
+# on a D-Bus session of its own, either as the Wayland compositor
+# (KWIN_SESSION=wayland) or as the window manager of a private Xvfb (x11); the
+# program's launcher entry and icon installed where KWin looks for them; and
+# the steps the tests share. Runtime folder, bus, socket, display and KWin's
+# settings are the test's own, so that tests run side by side. KWin is asked
+# about its windows through its scripting interface, and input goes in
+# through KWin: its fake-input protocol on Wayland, XTEST on X11.
+set -euo pipefail
+session=${KWIN_SESSION:?wayland or x11}
+case $session in
+wayland) tools=(kwin_wayland python3 wl-copy wl-paste) ;;
+x11) tools=(kwin_x11 Xvfb xdotool xclip xwininfo) ;;
+*) echo "KWIN_SESSION must be wayland or x11" >&2; exit 2 ;;
+esac
+for tool in cmake dbus-daemon gdbus "${tools[@]}"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+if [ "$session" = wayland ]; then
+    compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+        { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
+fi
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/e2e/waits.sh
+source "$e2e_dir/waits.sh"
+
+session_dir=$(mktemp -d)
+cleanup_session() {
+    # The program first, so that it does not lose its display under it; only
+    # while it is a child still running, its pid not yet anyone else's.
+    if [ -n "${app:-}" ] && jobs -p | grep -qx "$app"; then
+        kill "$app" 2>/dev/null || true
+    fi
+    kill "${input_pid:-}" "${kwin_pid:-}" "${xvfb_pid:-}" "${bus_pid:-}" 2>/dev/null || true
+    rm -rf "$session_dir"
+}
+trap cleanup_session EXIT
+kwin_log=$session_dir/kwin.log
+export XDG_RUNTIME_DIR=$session_dir/runtime XDG_CONFIG_HOME=$session_dir/config
+export XDG_CACHE_HOME=$session_dir/cache XDG_DATA_HOME=$session_dir/data
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The program installed from the build folder into a prefix of the test's
+# own, so that KWin finds the launcher entry and the icons by the name the
+# program gives the desktop, as it does on a user's machine.
+share=$session_dir/prefix/share
+cmake --install "${KWIN_BUILD_DIR:?the build folder}" --prefix "$session_dir/prefix" >"$session_dir/install.log" ||
+    { echo "FAIL installing the build into a private prefix:"; cat "$session_dir/install.log"; exit 1; }
+export XDG_DATA_DIRS=$share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
+
+# The bus writes its address to the pipe once it takes connections. It starts
+# no services on demand: kwin_x11 asks for KDE's shortcut service, which would
+# come up without the display and crash, again and again.
+cat >"$session_dir/bus.conf" <<EOF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$session_dir</listen>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+EOF
+mkfifo "$session_dir/bus-address"
+dbus-daemon --config-file="$session_dir/bus.conf" --nofork --nopidfile --print-address=3 \
+    3>"$session_dir/bus-address" >"$session_dir/bus.log" 2>&1 &
+bus_pid=$!
+read -r -t "$patience" DBUS_SESSION_BUS_ADDRESS <"$session_dir/bus-address" ||
+    { echo "FAIL the D-Bus session gave no address within $patience s"; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS
+
+# KWin's scripts print with this logging category.
+kwin_env=(QT_LOGGING_RULES=kwin_scripting=true)
+if [ "$session" = wayland ]; then
+    # The installed kwin_wayland carries the cap_sys_resource file capability,
+    # which a root without it (a container) may not exec: "Operation not
+    # permitted". A copy carries none. Without permission checks KWin lets the
+    # tests use its fake-input protocol.
+    cp "$(command -v kwin_wayland)" "$session_dir/kwin_wayland"
+    env "${kwin_env[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$session_dir/kwin_wayland" --virtual \
+        --socket tintsmith --width 1280 --height 1024 --no-lockscreen --no-global-shortcuts --no-kactivities \
+        >"$kwin_log" 2>&1 &
+    kwin_pid=$!
+    export WAYLAND_DISPLAY=tintsmith QT_QPA_PLATFORM=wayland
+    unset DISPLAY
+else
+    # Xvfb writes its display number to the pipe once it takes connections.
+    mkfifo "$session_dir/displayfd"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$session_dir/displayfd" \
+        >"$session_dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t "$patience" display <"$session_dir/displayfd" ||
+        { echo "FAIL Xvfb gave no display within $patience s"; cat "$session_dir/xvfb.log"; exit 1; }
+    export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+    env "${kwin_env[@]}" kwin_x11 >"$kwin_log" 2>&1 &
+    kwin_pid=$!
+fi
+kwin_scripting_up() {
+    gdbus introspect --session --dest org.kde.KWin --object-path /Scripting >/dev/null 2>&1
+}
+wait_until "KWin on the D-Bus session" "$patience" kwin_scripting_up || { cat "$kwin_log"; exit 1; }
+
+# On Wayland one fake-input client sends every key and click of the test,
+# connected from before the program starts (kwin_fake_input.py says why): the
+# test writes actions to it on descriptor 5 and reads its answers on 6.
+if [ "$session" = wayland ]; then
+    mkfifo "$session_dir/input-actions" "$session_dir/input-answers"
+    python3 "$e2e_dir/kwin_fake_input.py" <"$session_dir/input-actions" >"$session_dir/input-answers" &
+    input_pid=$!
+    exec 5>"$session_dir/input-actions" 6<"$session_dir/input-answers"
+    if ! read -r -t "$patience" -u 6 answer || [ "$answer" != ready ]; then
+        echo "FAIL the fake-input client not ready within $patience s"
+        exit 1
+    fi
+fi
+
+# Sends one action to the fake-input client and waits until KWin has handled it.
+fake_input() {
+    local answer
+    echo "$*" >&5
+    if ! read -r -t "$patience" -u 6 answer || [ "$answer" != "done" ]; then
+        echo "FAIL KWin handling the input $*: not within $patience s"
+        exit 1
+    fi
+}
+
+# Runs JavaScript in KWin and prints what it passes to report(), a line each;
+# "windows" holds KWin's windows. KWin 5 names a loaded script's object /N,
+# KWin 6 /Scripting/ScriptN. Each script has a name of its own, which marks
+# its lines in KWin's log.
+kwin_js() {
+    local file tag id
+    file=$(mktemp "$session_dir/script-XXXXXXXX.js")
+    tag=$(basename "$file" .js)
+    cat >"$file" <<EOF
+function report(text) { print("$tag " + text); }
+var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+$1
+report("end");
+EOF
+    id=$(gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.loadScript "$file" "$tag" | tr -dc 0-9)
+    gdbus call --session --dest org.kde.KWin --object-path "/Scripting/Script$id" \
+        --method org.kde.kwin.Script.run >/dev/null 2>&1 ||
+        gdbus call --session --dest org.kde.KWin --object-path "/$id" --method org.kde.kwin.Script.run >/dev/null
+    wait_until "KWin running its script $tag" "$patience" grep -q "$tag end" "$kwin_log"
+    gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.unloadScript "$tag" >/dev/null
+    sed -n "s/.*$tag //p" "$kwin_log" | grep -vx end || true
+}
+
+# What KWin knows of the window titled exactly TITLE, as NAME=VALUE words on
+# one line: the client area's place and size, its limits, what KWin lets the
+# user do with it, and how KWin ties it to a launcher entry. Prints nothing
+# while there is no such window. KWin 5 tells the client area of a Wayland
+# window only (its buffer), and of an X11 window the X server does.
+window_facts() {
+    local facts id
+    facts=$(kwin_js "windows.forEach(function (w) {
+    if (w.caption !== '$1')
+        return;
+    var facts = ['minSize=' + w.minSize.width + 'x' + w.minSize.height,
+        'maxSize=' + w.maxSize.width + 'x' + w.maxSize.height, 'resizeable=' + w.resizeable,
+        'minimizable=' + w.minimizable, 'maximizable=' + w.maximizable, 'closeable=' + w.closeable,
+        'minimized=' + w.minimized, 'active=' + w.active, 'modal=' + w.modal,
+        'resourceName=' + w.resourceName, 'resourceClass=' + w.resourceClass,
+        'desktopFileName=' + w.desktopFileName, 'windowId=' + w.windowId];
+    var area = w.clientGeometry || (w.windowId ? null : w.bufferGeometry);
+    if (area)
+        facts.push('x=' + area.x, 'y=' + area.y, 'size=' + area.width + 'x' + area.height);
+    report(facts.join(' '));
+});")
+    if [ -n "$facts" ] && [[ $facts != *" size="* ]]; then
+        id=$(tr ' ' '\n' <<<"$facts" | sed -n 's/^windowId=//p')
+        facts+=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print " x=" x " y=" y " size=" w "x" h}')
+    fi
+    echo "$facts"
+}
+
+# One fact of the window titled TITLE, as window_facts gives it.
+window_fact() {
+    window_facts "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"
+}
+
+# The windows of the program's process, their titles one a line.
+program_windows() {
+    kwin_js "windows.forEach(function (w) { if (w.pid === $app) report(w.caption); });"
+}
+
+window_shown() {
+    [ -n "$(window_facts "$1")" ]
+}
+
+wait_for_window() {
+    wait_until "KWin managing a window titled $1" "$patience" window_shown "$1"
+}
+
+# Succeeds once the window titled TITLE has the fact NAME=VALUE.
+# Usage: fact_is TITLE NAME VALUE
+fact_is() {
+    [ "$(window_fact "$1" "$2")" = "$3" ]
+}
+
+wait_for_active() {
+    wait_until "$1 active" "$patience" fact_is "$1" active true
+}
+
+# Asks KWin to minimize the window, as its title-bar button does.
+minimize() {
+    kwin_js "windows.forEach(function (w) { if (w.caption === '$1') w.minimized = true; });" >/dev/null
+    wait_until "$1 minimized" "$patience" fact_is "$1" minimized true
+}
+
+# Presses keys through KWin to the window that has the keyboard: each
+# argument one chord (alt+a, Escape), keys as xdotool names them.
+send_keys() {
+    if [ "$session" = wayland ]; then
+        local chord
+        for chord; do fake_input key "$chord"; done
+    else
+        xdotool key "$@"
+    fi
+}
+
+# Where a point of the client area of the window titled TITLE is on the
+# screen, in logical pixels: sets point_x and point_y.
+# Usage: screen_point TITLE X Y
+screen_point() {
+    local x y
+    x=$(window_fact "$1" x)
+    y=$(window_fact "$1" y)
+    [ -n "$x" ] || { echo "FAIL a click on $1: KWin has no such window"; exit 1; }
+    point_x=$((x + $2))
+    point_y=$((y + $3))
+}
+
+# Clicks at a point of the client area of the window titled TITLE, in logical
+# pixels, through KWin, the button let go at once as a tap on a touchpad does.
+# Usage: click_at TITLE X Y
+click_at() {
+    screen_point "$@"
+    if [ "$session" = wayland ]; then
+        fake_input click "$point_x" "$point_y"
+    else
+        xdotool mousemove "$point_x" "$point_y" click 1
+    fi
+}
+
+# Clicks as a hand on a mouse does: presses at a point of the window titled
+# TITLE, waits until KWin has made that window the active one, and lets go.
+# Usage: hold_click_at TITLE X Y
+hold_click_at() {
+    screen_point "$@"
+    if [ "$session" = wayland ]; then
+        fake_input press "$point_x" "$point_y"
+        wait_for_active "$1"
+        fake_input release
+    else
+        xdotool mousemove "$point_x" "$point_y" mousedown 1
+        wait_for_active "$1"
+        xdotool mouseup 1
+    fi
+}
+
+clipboard_text() {
+    if [ "$session" = wayland ]; then wl-paste --no-newline; else xclip -o -selection clipboard; fi
+}
+
+clipboard_is_not() {
+    local text
+    text=$(clipboard_text 2>/dev/null) && [ "$text" != "$1" ]
+}
+
+# Selects all of the focused text box, copies it and prints the clipboard. The
+# clipboard holds a marker first, so that what is printed is the new copy,
+# never an earlier one.
+copy_focused_text() {
+    local marker="tintsmith test marker $RANDOM$RANDOM"
+    if [ "$session" = wayland ]; then
+        # wl-copy serves the marker from a process of its own until the copy replaces it.
+        printf '%s' "$marker" | wl-copy >/dev/null 2>&1
+    else
+        printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
+    fi
+    send_keys ctrl+a ctrl+c
+    wait_until "the focused text copied" "$patience" clipboard_is_not "$marker"
+    clipboard_text
+}
+
+# Starts Tintsmith and waits for its main window to have the keyboard; sets
+# app, its pid.
+start_tintsmith() {
+    "$1" &
+    app=$!
+    wait_for_window "Tintsmith!"
+    wait_for_active "Tintsmith!"
+}
