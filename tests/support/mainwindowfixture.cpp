@@ -3,6 +3,7 @@
 
 #include "mainwindowfixture.h"
 
+#include "channelrules.h"
 #include "patience.h"
 #include "warnings.h"
 
@@ -35,9 +36,7 @@ bool MainWindowFixture::show()
 
 ColourValueType MainWindowFixture::mix() const
 {
-    return ColourValue(static_cast<ChannelValue>(bar("hsbRed")->value()),
-                       static_cast<ChannelValue>(bar("hsbGreen")->value()),
-                       static_cast<ChannelValue>(bar("hsbBlue")->value()));
+    return colourOf(bar("hsbRed")->value(), bar("hsbGreen")->value(), bar("hsbBlue")->value());
 }
 
 QList<Form1 *> MainWindowFixture::aboutWindows()

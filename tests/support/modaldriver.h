@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 
 class QDialog;
 
@@ -19,8 +20,8 @@ namespace modaldriver {
 // never takes the focus, or stays open fails the test where the watch was
 // armed, and is closed so that the test goes on.
 [[nodiscard]] std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action,
-                                                   int giveUpAfterMs = patienceMs, const char *file = __builtin_FILE(),
-                                                   int line = __builtin_LINE());
+                                                   int giveUpAfterMs = patienceMs,
+                                                   std::source_location armedAt = std::source_location::current());
 
 // For a check that nothing modal opens: closes any modal window that opens
 // while the caller holds the flag, which then turns true.
