@@ -34,6 +34,14 @@ bool MainWindowFixture::show()
     return QTest::qWaitForWindowActive(window, patienceMs);
 }
 
+ColourValueType MainWindowFixture::swatch() const
+{
+    // Read from the colour Qt paints it with, not through the box's own
+    // conversion, which could undo a slip of the program's.
+    const QColor base = box("txtColor")->palette().color(QPalette::Base);
+    return colourOf(base.red(), base.green(), base.blue());
+}
+
 ColourValueType MainWindowFixture::mix() const
 {
     return colourOf(bar("hsbRed")->value(), bar("hsbGreen")->value(), bar("hsbBlue")->value());
