@@ -19,12 +19,18 @@ QString describe(const QWidget &window)
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(window.metaObject()->className()), window.windowTitle());
 }
 
+// Where the test armed a watch, for its failures to point at.
+struct Where {
+    const char *file;
+    int line;
+};
+
 // Fails the running test at the line that armed the watch, then hides every
 // modal window, innermost first, so that no event loop of theirs holds the
 // test up.
-void failAndCloseModals(const QString &message, const std::source_location &armedAt)
+void failAndCloseModals(const QString &message, const Where &armedAt)
 {
-    QTest::qFail(qPrintable(message), armedAt.file_name(), static_cast<int>(armedAt.line()));
+    QTest::qFail(qPrintable(message), armedAt.file, armedAt.line);
     while (QWidget *modal = QApplication::activeModalWidget())
         modal->hide();
 }
@@ -52,7 +58,7 @@ bool hasFocusInside(const QDialog &dialog)
         patienceMs);
 }
 
-void act(QDialog &dialog, const std::function<void(QDialog *)> &action, bool &ran, const std::source_location &armedAt)
+void act(QDialog &dialog, const std::function<void(QDialog *)> &action, bool &ran, const Where &armedAt)
 {
     const QString name = describe(dialog);
     // Keys go where the user's would only once the focus has moved in.
@@ -84,9 +90,10 @@ void act(QDialog &dialog, const std::function<void(QDialog *)> &action, bool &ra
 
 } // namespace
 
-std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action, int giveUpAfterMs,
-                                     std::source_location armedAt)
+std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action, int giveUpAfterMs, const char *file,
+                                     int line)
 {
+    const Where armedAt{file, line};
     auto ran = std::make_shared<bool>(false);
     const std::weak_ptr<bool> caller = ran;
     const QDeadlineTimer deadline(giveUpAfterMs);
