@@ -58,8 +58,8 @@ void StartupTest::startsAtBlackAndEndsWithTheLastWindow()
     char programName[] = "tintsmith";
     // Each step runs from the program's own event loop, once the one before
     // it is done; a step that fails ends the loop at once.
-    const auto next = [this](const std::function<void()> &step) {
-        QTimer::singleShot(0, qApp, [this, step] {
+    const auto next = [](const std::function<void()> &step) {
+        QTimer::singleShot(0, qApp, [step] {
             step();
             if (QTest::currentTestFailed())
                 QCoreApplication::exit(1);
