@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 // The program's own start-up and end, run as main() runs them: what a user
@@ -55,7 +56,7 @@ private:
 
 void StartupTest::startsAtBlackAndEndsWithTheLastWindow()
 {
-    char programName[] = "tintsmith";
+    auto programName = std::to_array("tintsmith");
     // Each step runs from the program's own event loop, once the one before
     // it is done; a step that fails ends the loop at once.
     const auto next = [](const std::function<void()> &step) {
@@ -65,7 +66,7 @@ void StartupTest::startsAtBlackAndEndsWithTheLastWindow()
                 QCoreApplication::exit(1);
         });
     };
-    const int status = runTintsmith(programName, [&](QWidget &main) {
+    const int status = runTintsmith(programName.data(), [&](QWidget &main) {
         // From here on, as in the other tests; before, Qt may warn of the
         // machine's set-up (XDG_RUNTIME_DIR), which is no fault of the program.
         failOnUnexpectedWarnings();
