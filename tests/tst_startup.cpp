@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -29,11 +30,11 @@ QPushButton *buttonOf(QWidget *window, const char *name)
 
 QWidget *aboutWindow()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("Form1") && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::ranges::find_if(windows, [](const QWidget *window) {
+        return window->objectName() == QLatin1String("Form1") && window->isVisible();
+    });
+    return found != windows.end() ? *found : nullptr;
 }
 
 } // namespace
@@ -117,14 +118,15 @@ void StartupTest::atStart(QWidget &main)
 void StartupTest::aboutOpenedThenMainClosed(QWidget &main)
 {
     QTest::mouseClick(buttonOf(&main, "Command3"), Qt::LeftButton);
-    about = aboutWindow();
-    QVERIFY2(about, "About did not open");
-    QVERIFY(QTest::qWaitForWindowExposed(about, patienceMs));
-    QCOMPARE(about->windowTitle(), QStringLiteral("About!"));
+    QWidget *opened = aboutWindow();
+    QVERIFY2(opened, "About did not open");
+    about = opened;
+    QVERIFY(QTest::qWaitForWindowExposed(opened, patienceMs));
+    QCOMPARE(opened->windowTitle(), QStringLiteral("About!"));
     steps << "About opened";
     QTest::mouseClick(buttonOf(&main, "cmdClose"), Qt::LeftButton);
     QVERIFY(!mainWindow || !mainWindow->isVisible());
-    QVERIFY(about && about->isVisible());
+    QVERIFY2(about && about->isVisible(), "the About window went with the main window");
     steps << "main window closed";
 }
 
