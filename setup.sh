@@ -50,11 +50,8 @@ if ((${#missing[@]})); then
 fi
 
 # One build folder for both: switching between them reconfigures it, and what
-# is already built stays built.
-cmake --preset "$preset"
-cmake --build --preset "$preset"
-
-case "$mode" in
-run) exec build/app/tintsmith ;;
-test) ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" ;;
-esac
+# is already built stays built. The preset's workflow configures, builds and,
+# for the tests, runs them, one per core at a time.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+cmake --workflow --preset "$preset"
+[ "$mode" = test ] || exec build/app/tintsmith

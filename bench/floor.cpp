@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
-// The floor program: the yardstick window shown, and nothing else.
+// The floor, the yardstick Tintsmith's start-up and events are measured
+// against: the least Qt Widgets program with the main window's controls, size
+// and font and no behaviour (floorwindow.cpp), shown and nothing else. What
+// the toolkit costs before Tintsmith adds anything.
 
 #include "firstpaint.h"
 #include "floorwindow.h"

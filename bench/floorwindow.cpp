@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
-// The yardstick: the least Qt Widgets window with the main window's controls
-// (three horizontal scroll bars, eight line edits, four push buttons, two
-// group boxes, the labels and the lines), its fixed size and its font, and no
-// behaviour. What the toolkit costs before Tintsmith adds anything.
+// The floor, the yardstick: the least Qt Widgets window with the main
+// window's controls (three horizontal scroll bars, eight line edits, four push
+// buttons, two group boxes, the labels and the lines), its fixed size and its
+// font, and no behaviour. What the toolkit costs before Tintsmith adds anything.
 
 #include "floorwindow.h"
 

@@ -22,16 +22,21 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-# Configures and builds the package preset in FOLDER, from the source in the
-# current folder, and names the package made.
+# The package preset's package, from the source in the current folder, made
+# the three ways a maintainer may: its workflow; in the folder given, the
+# package target and then plain cpack, which must give the same file. Each
+# names the package it made, as cpack reports it.
+made() { sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p'; }
+deb=$(cmake --workflow --preset package | made)
 make_package() {
     cmake --preset package -B "$1" >/dev/null
-    cmake --build "$1" >/dev/null
-    rm -f "$1"/tintsmith_*.deb
-    cmake --build "$1" --target deb >/dev/null
-    ls "$1"/tintsmith_*.deb
+    local target cpack
+    target=$(cmake --build "$1" --target package | made)
+    cp "$target" "$target.target"
+    cpack=$(cd "$1" && cpack | made)
+    cmp "$target.target" "$cpack" >&2 || { echo "FAIL: cpack and the package target give different packages" >&2; exit 1; }
+    echo "$cpack"
 }
-deb=$(make_package "$PWD/build-package")
 
 # Errors and warnings fail; what lintian says beyond them is shown.
 lintian -EvIL +pedantic --fail-on error,warning "$deb" 2> >(grep -v "running with root privileges" >&2)

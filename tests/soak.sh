@@ -7,12 +7,18 @@
 # 1 when any seed failed. A failure prints the command that replays its seed
 # alone (TINTSMITH_RANDOM_SEED=<seed> TINTSMITH_RANDOM_ACTIONS=<per seed> tst_randomuse).
 # Usage: tests/soak.sh [TOTAL_ACTIONS [ACTIONS_PER_SEED]]
-# The test binary is build/tests/tst_randomuse unless TST_RANDOMUSE names another.
+# The test binary is the one the test preset (TINTSMITH_PRESET, or dev) runs,
+# unless TST_RANDOMUSE names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 total=${1:-1000000}
 per_seed=${2:-10000}
-binary=$(realpath -m "${TST_RANDOMUSE:-build/tests/tst_randomuse}")
+if [ -z "${TST_RANDOMUSE:-}" ]; then
+    TST_RANDOMUSE=$(ctest --preset "${TINTSMITH_PRESET:-dev}" --show-only=json-v1 -R '^tst_randomuse_seed1$' |
+        python3 -c 'import json, sys; print(json.load(sys.stdin)["tests"][0]["command"][0])') ||
+        { echo "soak: tst_randomuse is not configured; build the ${TINTSMITH_PRESET:-dev} preset" >&2; exit 2; }
+fi
+binary=$(realpath -m "$TST_RANDOMUSE")
 if [ ! -x "$binary" ]; then
     echo "soak: $binary is not built" >&2
     exit 2

@@ -4,10 +4,15 @@
 # clang-tidy and cppcheck over the project's own code, shellcheck over every
 # shell script, and the licence of every file (reuse lint); fails on any
 # finding.
-# Needs a configured build (compile_commands.json) in the folder given, or build/.
+# Reads the compile commands of the build the preset given names (by default
+# TINTSMITH_PRESET's, or dev), which it configures and builds first: Qt's
+# generated sources are part of what is checked.
+# Usage: tests/static-checks.sh [PRESET]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+preset=${1:-${TINTSMITH_PRESET:-dev}}
+build=$(cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p')
+cmake --build --preset "$preset" >/dev/null
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 

@@ -294,7 +294,7 @@ private slots:
 
 private:
     static void addFrames(bool eachLook);
-    QWidget *show(const QString &window, const QString &style, const QString &palette);
+    std::optional<QWidget *> showRow();
 
     QString originalStyle;
     MainWindowFixture main;
@@ -339,9 +339,16 @@ void FramesTest::addFrames(bool eachLook)
     }
 }
 
-// Shows the main window, and the About window if asked, in this style and palette.
-QWidget *FramesTest::show(const QString &window, const QString &style, const QString &palette)
+// Shows the row's window (the main window, or the About window opened from it)
+// in the row's style and palette. Nothing where this Qt has no such style; a
+// null window where it did not show.
+std::optional<QWidget *> FramesTest::showRow()
 {
+    QFETCH(QString, window);
+    QFETCH(QString, style);
+    QFETCH(QString, palette);
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        return std::nullopt;
     QApplication::setStyle(style);
     QApplication::setPalette(paletteNamed(palette));
     main.create();
@@ -360,13 +367,11 @@ void FramesTest::captionSitsOnTheBorderClearOfTheContents_data()
 
 void FramesTest::captionSitsOnTheBorderClearOfTheContents()
 {
-    QFETCH(QString, window);
     QFETCH(QString, frame);
-    QFETCH(QString, style);
-    QFETCH(QString, palette);
-    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+    const std::optional<QWidget *> row = showRow();
+    if (!row)
         QSKIP("this Qt has no such style");
-    QWidget *shown = show(window, style, palette);
+    QWidget *shown = *row;
     QVERIFY(shown);
     auto *box = shown->findChild<QGroupBox *>(frame);
     QVERIFY(box);
@@ -410,14 +415,12 @@ void FramesTest::framesAreGroupingsNamedByTheirCaptions_data()
 
 void FramesTest::framesAreGroupingsNamedByTheirCaptions()
 {
-    QFETCH(QString, window);
     QFETCH(QString, frame);
     QFETCH(QString, caption);
-    QFETCH(QString, style);
-    QFETCH(QString, palette);
-    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+    const std::optional<QWidget *> row = showRow();
+    if (!row)
         QSKIP("this Qt has no such style");
-    QWidget *shown = show(window, style, palette);
+    QWidget *shown = *row;
     QVERIFY(shown);
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(shown->findChild<QGroupBox *>(frame));
     QVERIFY(face);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
+#include "channelrules.h"
 #include "eventloop.h"
 #include "mainwindowfixture.h"
 #include "scrollbardriver.h"
@@ -93,8 +94,8 @@ void MainWindowTest::loadFillsGreenThenBlueThenRed()
     QVERIFY(main.show());
 
     const QList<Seen> expected{
-        {"hsbGreen", ColourValue(1, 0, 1), {"", " 0", "", "", "00", ""}},
-        {"hsbBlue", ColourValue(1, 0, 0), {" 0", " 0", "", "", "00", "00"}},
+        {"hsbGreen", colourOf(1, 0, 1), {"", " 0", "", "", "00", ""}},
+        {"hsbBlue", colourOf(1, 0, 0), {" 0", " 0", "", "", "00", "00"}},
         {"hsbRed", 0, {" 0", " 0", " 0", "00", "00", "00"}},
     };
     QVERIFY2(seen == expected, qPrintable(describe(seen)));
@@ -151,11 +152,11 @@ void MainWindowTest::dragOnBlueIsFollowedBySwatchAndBoxes()
 
     QVERIFY(scrolls.size() >= 3);
     for (qsizetype i = 0; i < scrolls.size(); ++i) {
-        const auto blue = static_cast<ChannelValue>(blueAtScroll[i]);
+        const int blue = blueAtScroll[i];
         QCOMPARE(scrolls[i].bar, QStringLiteral("hsbBlue"));
-        QCOMPARE(scrolls[i].swatch, ColourValue(0, 0, blue));
-        QCOMPARE(scrolls[i].boxes[0], QString::fromStdString(DecimalText(blue)));
-        QCOMPARE(scrolls[i].boxes[5], QString::fromStdString(HexPair(blue)));
+        QCOMPARE(scrolls[i].swatch, colourOf(0, 0, blue));
+        QCOMPARE(scrolls[i].boxes[0], decimalText(blue));
+        QCOMPARE(scrolls[i].boxes[5], hexPair(blue));
     }
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.first(), scrolls.last());
@@ -173,7 +174,7 @@ void MainWindowTest::keysOnAFocusedBarMoveItsChannel()
     QCOMPARE(green->value(), 244);
     QCOMPARE(main.text("Text2"), QStringLiteral(" 244"));
     QCOMPARE(main.text("Text5"), QStringLiteral("F4"));
-    QCOMPARE(main.swatch(), ColourValue(0, 244, 0));
+    QCOMPARE(main.swatch(), colourOf(0, 244, 0));
 }
 
 void MainWindowTest::showMeCodeJoinsTheHexPairs()
@@ -221,7 +222,7 @@ void MainWindowTest::typingIntoTheSwatchChangesNothingElse()
         QCOMPARE(main.text(name), QStringLiteral(" 0"));
 
     scrollbardriver::click(main.bar("hsbGreen"), QStyle::SC_ScrollBarAddLine);
-    QCOMPARE(main.swatch(), ColourValue(0, 1, 0));
+    QCOMPARE(main.swatch(), colourOf(0, 1, 0));
     QCOMPARE(swatch->text(), QStringLiteral("my colour"));
     QCOMPARE(main.text("Text7"), QString());
 }

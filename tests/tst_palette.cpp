@@ -1,17 +1,21 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
+#include "channelrules.h"
 #include "commondialog.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "paletteswatch.h"
-#include "palettetable.h"
 #include "scrollbardriver.h"
 
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QSet>
 #include <QSignalSpy>
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -95,13 +99,22 @@ void PaletteTest::dialogOffersThePaletteInItsGrid()
     usePalette([](QDialog *dialog) {
         const QList<PaletteSwatch *> swatches = dialog->findChildren<PaletteSwatch *>();
         QCOMPARE(swatches.size(), 62);
-        QList<ColourValueType> offered;
-        for (const PaletteSwatch *swatch : swatches)
+        // Each swatch offers the colour it is named by, each a different one;
+        // the corners of the grid show where the palette starts and ends.
+        QSet<ColourValueType> offered;
+        for (const PaletteSwatch *swatch : swatches) {
+            const auto [red, green, blue] = channelsOf(swatch->colour());
+            QCOMPARE(swatch->objectName(), QStringLiteral("swatch ") + htmlCode(red, green, blue));
             offered << swatch->colour();
-        QList<ColourValueType> palette;
-        for (const PaletteRow &row : paletteTable)
-            palette << row.colour;
-        QCOMPARE(offered, palette);
+        }
+        QCOMPARE(offered.size(), 62);
+        const std::array<std::pair<int, ColourValueType>, 5> corners{{{0, colourOf(255, 128, 128)},
+                                                                      {5, colourOf(0, 0, 0)},
+                                                                      {46, colourOf(255, 255, 255)},
+                                                                      {47, colourOf(239, 239, 239)},
+                                                                      {61, colourOf(15, 15, 15)}}};
+        for (const auto &[index, colour] : corners)
+            QCOMPARE(swatches[index]->colour(), colour);
 
         // Rows 1-47 column by column, six to a column but five in the seventh.
         const auto at = [&](int index) { return swatches[index]->mapTo(dialog, QPoint(0, 0)); };
@@ -138,9 +151,8 @@ void PaletteTest::everySwatchIsNamedByItsColour()
         QCOMPARE(swatch->accessibleDescription(), QStringLiteral("red 0, green 128, blue 192"));
         QCOMPARE(swatch->toolTip(), QStringLiteral("0080C0: red 0, green 128, blue 192"));
         for (const PaletteSwatch *each : dialog->findChildren<PaletteSwatch *>()) {
-            const Channels channels = ChannelsOf(each->colour());
-            const QString expected =
-                QStringLiteral("red %1, green %2, blue %3").arg(channels.red).arg(channels.green).arg(channels.blue);
+            const auto [red, green, blue] = channelsOf(each->colour());
+            const QString expected = QStringLiteral("red %1, green %2, blue %3").arg(red).arg(green).arg(blue);
             QVERIFY2(each->accessibleDescription() == expected, qPrintable(each->accessibleDescription()));
         }
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -155,8 +167,8 @@ void PaletteTest::choosingMovesRedThenGreenThenBlue()
     usePalette([](QDialog *dialog) { clickSwatchThenOk(dialog, "FF8080"); });
 
     const QList<Seen> expected{
-        {"hsbRed", ColourValue(255, 0, 0), {" 0", " 0", " 255", "FF", "00", "00"}},
-        {"hsbGreen", ColourValue(255, 128, 0), {" 0", " 128", " 255", "FF", "80", "00"}},
+        {"hsbRed", colourOf(255, 0, 0), {" 0", " 0", " 255", "FF", "00", "00"}},
+        {"hsbGreen", colourOf(255, 128, 0), {" 0", " 128", " 255", "FF", "80", "00"}},
         {"hsbBlue", 8421631, {" 128", " 128", " 255", "FF", "80", "80"}},
     };
     QVERIFY2(seen == expected, qPrintable(describe(seen)));
@@ -173,7 +185,7 @@ void PaletteTest::choosingTheCurrentMixDeliversNoChange()
     usePalette([](QDialog *dialog) { clickSwatchThenOk(dialog, "FF00FF"); });
 
     QVERIFY(seen.isEmpty());
-    QCOMPARE(main.swatch(), ColourValue(255, 0, 255));
+    QCOMPARE(main.swatch(), colourOf(255, 0, 255));
 }
 
 void PaletteTest::choosingBlackFromTheStartChangesNothingVisible()
@@ -191,7 +203,7 @@ void PaletteTest::choosingBlackFromTheStartChangesNothingVisible()
 void PaletteTest::doubleClickSelectsAndConfirms()
 {
     usePalette([](QDialog *dialog) { QTest::mouseDClick(swatchFor(dialog, "5F5F5F"), Qt::LeftButton); });
-    QCOMPARE(main.mix(), ColourValue(95, 95, 95));
+    QCOMPARE(main.mix(), colourOf(95, 95, 95));
     QCOMPARE(main.text("Text4"), QStringLiteral("5F"));
 }
 
@@ -216,18 +228,18 @@ void PaletteTest::colourOutsideThePalettePaintsTheSwatchOnly()
     QList<Seen> seen;
     main.record(this, seen, &ScrollBar::Change);
 
-    main.box("txtColor")->setBackColor(ColourValue(1, 2, 3));
+    main.box("txtColor")->setBackColor(colourOf(1, 2, 3));
     main.window->UpDate();
 
     QVERIFY(seen.isEmpty());
-    QCOMPARE(main.swatch(), ColourValue(1, 2, 3));
-    before[0] = QString::number(ColourValue(1, 2, 3));
+    QCOMPARE(main.swatch(), colourOf(1, 2, 3));
+    before[0] = QString::number(colourOf(1, 2, 3));
     QCOMPARE(main.visibleState(), before);
     QTest::mouseClick(main.button("Command1"), Qt::LeftButton);
     QCOMPARE(main.text("Text7"), QStringLiteral("FF1000"));
 
     scrollbardriver::click(main.bar("hsbBlue"), QStyle::SC_ScrollBarAddLine);
-    QCOMPARE(main.swatch(), ColourValue(255, 16, 1));
+    QCOMPARE(main.swatch(), colourOf(255, 16, 1));
 }
 
 void PaletteTest::cancelChangesNothing_data()
@@ -284,7 +296,7 @@ void PaletteTest::keyboardOnlyChoosing()
     });
     QTest::keyClick(main.window, Qt::Key_P, Qt::AltModifier);
     QTRY_VERIFY(*ran);
-    QTRY_COMPARE(main.mix(), ColourValue(255, 255, 128));
+    QTRY_COMPARE(main.mix(), colourOf(255, 255, 128));
     QCOMPARE(main.text("Text6"), QStringLiteral("80"));
 }
 
@@ -338,7 +350,7 @@ void PaletteTest::fullEditorColourCountsAsTheChoice()
     chooser.setAction(CommonDialog::showColor);
     QVERIFY(*ran);
     QVERIFY(chooser.closedWithOk());
-    QCOMPARE(chooser.Color(), ColourValue(1, 2, 3));
+    QCOMPARE(chooser.Color(), colourOf(1, 2, 3));
 }
 
 void PaletteTest::colorIsUnchangedByACancel()

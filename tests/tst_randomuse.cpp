@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
+#include "channelrules.h"
 #include "commondialog.h"
 #include "eventloop.h"
 #include "form1.h"
@@ -39,35 +40,6 @@
 namespace {
 
 constexpr std::array barNames{"hsbRed", "hsbGreen", "hsbBlue"};
-
-// The rules by which the windows show channel values, stated here on their
-// own so that a slip in the program's rules cannot agree with itself.
-// A colour value: red in the lowest byte, then green, then blue.
-ColourValueType colourOf(int red, int green, int blue)
-{
-    return static_cast<ColourValueType>(red + 256 * green + 65536 * blue);
-}
-// A channel in decimal, after one blank where a sign would stand.
-QString decimalText(int channel)
-{
-    return QLatin1Char(' ') + QString::number(channel);
-}
-// A channel as two upper-case hexadecimal digits.
-QString hexPair(int channel)
-{
-    return QStringLiteral("%1").arg(channel, 2, 16, QLatin1Char('0')).toUpper();
-}
-// The red, green and blue pairs, in that order and nothing between them.
-QString htmlCode(int red, int green, int blue)
-{
-    return hexPair(red) + hexPair(green) + hexPair(blue);
-}
-// The channels of a colour value, read back byte by byte.
-std::array<int, 3> channelsOf(ColourValueType colour)
-{
-    return {static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-            static_cast<int>((colour >> 16) & 0xFF)};
-}
 
 // What the user must see.
 struct Model {

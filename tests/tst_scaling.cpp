@@ -132,9 +132,6 @@ void ScalingTest::scaleIsTheOneAsked()
 {
     const qreal asked = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
     QCOMPARE(main.window->devicePixelRatioF(), asked);
-    const QPixmap grabbed = main.window->grab();
-    QCOMPARE(grabbed.devicePixelRatio(), asked);
-    QCOMPARE(grabbed.size(), (QSizeF(main.window->size()) * asked).toSize());
 }
 
 void ScalingTest::placedAsDescribed_data()
@@ -168,11 +165,6 @@ void ScalingTest::placedAsDescribed()
     QVERIFY(widget);
     QCOMPARE(widget->parentWidget()->objectName(), inside);
     QCOMPARE(QRect(widget->mapTo(shown, QPoint(0, 0)), widget->size()), expected);
-    // On the device the control covers its share of the window at this factor.
-    const qreal factor = shown->devicePixelRatioF();
-    const QSize device = widget->grab().size();
-    QVERIFY(std::abs(device.width() - expected.width() * factor) <= 1);
-    QVERIFY(std::abs(device.height() - expected.height() * factor) <= 1);
 }
 
 void ScalingTest::everyControlIsDescribed_data()

@@ -4,6 +4,7 @@
 #include "mainwindowfixture.h"
 
 #include "accessibility.h"
+#include "channelrules.h"
 #include "patience.h"
 #include "warnings.h"
 
@@ -36,11 +37,17 @@ bool MainWindowFixture::show()
     return QTest::qWaitForWindowActive(window, patienceMs);
 }
 
+ColourValueType MainWindowFixture::swatch() const
+{
+    // Read from the colour Qt paints it with, not through the box's own
+    // conversion, which could undo a slip of the program's.
+    const QColor base = box("txtColor")->palette().color(QPalette::Base);
+    return colourOf(base.red(), base.green(), base.blue());
+}
+
 ColourValueType MainWindowFixture::mix() const
 {
-    return ColourValue(static_cast<ChannelValue>(bar("hsbRed")->value()),
-                       static_cast<ChannelValue>(bar("hsbGreen")->value()),
-                       static_cast<ChannelValue>(bar("hsbBlue")->value()));
+    return colourOf(bar("hsbRed")->value(), bar("hsbGreen")->value(), bar("hsbBlue")->value());
 }
 
 QList<Form1 *> MainWindowFixture::aboutWindows()

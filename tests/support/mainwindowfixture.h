@@ -40,7 +40,8 @@ struct MainWindowFixture {
     TextBox *box(const char *name) const { return get<TextBox>(name); }
     PushButton *button(const char *name) const { return get<PushButton>(name); }
     QString text(const char *name) const { return box(name)->text(); }
-    ColourValueType swatch() const { return box("txtColor")->backColor(); }
+    // The colour the swatch is painted with, and the one the bars mix.
+    ColourValueType swatch() const;
     ColourValueType mix() const;
 
     // The About windows on the screen: none, or the one.

@@ -17,7 +17,10 @@ namespace modaldriver {
 // left it open. Returns a flag that turns true when the action ran. The watch
 // lasts while the caller holds the flag. A dialog that does not open in time,
 // never takes the focus, or stays open fails the test where the watch was
-// armed, and is closed so that the test goes on.
+// armed, and is closed so that the test goes on. The caller's place comes
+// from the compiler's builtins rather than std::source_location, which
+// Debian 12's clang 14 lacks with its libstdc++ 12: that needs the builtin
+// __builtin_source_location, new in clang 15.
 [[nodiscard]] std::shared_ptr<bool> whenModalOpens(std::function<void(QDialog *)> action,
                                                    int giveUpAfterMs = patienceMs, const char *file = __builtin_FILE(),
                                                    int line = __builtin_LINE());

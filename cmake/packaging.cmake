@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
 
-# A Debian package: cmake --build BUILD --target deb. Its library dependencies
+# A Debian package: cpack in the build folder, the package target, or the
+# package preset (cmake --workflow --preset package). Its library dependencies
 # come from dpkg-shlibdeps; the X platform plugin and the font Qt cannot see
 # as libraries are named here, and the Wayland platform is recommended.
 # With SOURCE_DATE_EPOCH set, every time stamp in it is that one, so two
@@ -35,10 +36,8 @@ install(CODE "
 # The folders the package creates are drwxr-xr-x whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# cpack writes the package's ar members with the mode its umask leaves them
+# (rw-rw-r-- under 0002), and no setting changes that; this script sets them to
+# rw-r--r--, as dpkg-deb writes them, whatever the builder's umask.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debmembers.cmake)
 include(CPack)
-
-# cpack gives the package's ar members the permissions its own umask leaves;
-# the target makes them rw-r--r-- whatever the builder's umask.
-add_custom_target(deb COMMAND sh -c "umask 022 && exec '${CMAKE_CPACK_COMMAND}' -G DEB"
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
-add_dependencies(deb tintsmith theme_icons compressed_docs)
