@@ -3,15 +3,14 @@
 
 #include "colourdialog.h"
 
+#include "keyboardkeeper.h"
 #include "paletteswatch.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -33,13 +32,7 @@ ColourDialog::ColourDialog(QWidget *parent, ColourValueType current, bool preven
     setWindowTitle(QStringLiteral("Color"));
     // Modal to the window it belongs to only: an open About window stays usable.
     setWindowModality(Qt::WindowModal);
-    // A desktop may still hand the keyboard to the window this one blocks
-    // (KWin, and mutter on Wayland, after a click on it), where every key is
-    // lost: the chooser takes the keyboard back.
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](const QWindow *focused) {
-        if (focused && isVisible() && parentWidget() && focused == parentWidget()->window()->windowHandle())
-            activateWindow();
-    });
+    keepKeyboardWhileOpen(this);
 
     auto *basicArea = new QWidget(this);
     auto *greyArea = new QWidget(this);
