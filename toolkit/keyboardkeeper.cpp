@@ -30,8 +30,8 @@ void takeFocusBack(QWidget *window)
                                   if (!focused)
                                       window->activateWindow();
                               });
-    QMetaObject::invokeMethod(
-        window, [window] { window->activateWindow(); }, Qt::QueuedConnection);
+    const auto activate = [window] { window->activateWindow(); };
+    QMetaObject::invokeMethod(window, activate, Qt::QueuedConnection);
 }
 
 } // namespace
