@@ -30,15 +30,25 @@ window_on_top() {
     [ "$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -1)" = "$(printf '0x%x' "$1")" ]
 }
 
-# Selects all of the focused text box, copies it and prints the clipboard.
+# Selects all of the focused text box, copies it and prints the clipboard. The
+# clipboard holds a marker first, so that what is printed is the new copy:
+# xclip returns before the process it forks has taken the clipboard, so the
+# marker is waited for. A box with no text copies nothing, and the code comes
+# a moment after Alt+S (an access key's press is animated), so the copy is
+# made again until the clipboard holds it.
 copy_focused_text() {
     local marker="tintsmith test marker $RANDOM$RANDOM"
     printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
-    press ctrl+a ctrl+c
-    wait_until "the focused text copied" clipboard_is_not "$marker"
+    wait_until "the marker on the clipboard" clipboard_is "$marker"
+    wait_until "a copy of the focused text box, with text in it" copied_over "$marker"
     xclip -o -selection clipboard
 }
-clipboard_is_not() {
+clipboard_is() {
+    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+}
+# Copies the focused text box; succeeds once the clipboard no longer holds MARKER.
+copied_over() {
+    press ctrl+a ctrl+c
     local text
     text=$(xclip -o -selection clipboard 2>/dev/null) && [ "$text" != "$1" ]
 }

@@ -269,14 +269,23 @@ clipboard_text() {
     if [ "$session" = wayland ]; then wl-paste --no-newline; else xclip -o -selection clipboard; fi
 }
 
-clipboard_is_not() {
+clipboard_is() {
+    [ "$(clipboard_text 2>/dev/null)" = "$1" ]
+}
+
+# Copies the focused text box; succeeds once the clipboard no longer holds MARKER.
+copied_over() {
+    send_keys ctrl+a ctrl+c
     local text
     text=$(clipboard_text 2>/dev/null) && [ "$text" != "$1" ]
 }
 
 # Selects all of the focused text box, copies it and prints the clipboard. The
 # clipboard holds a marker first, so that what is printed is the new copy,
-# never an earlier one.
+# never an earlier one: xclip returns before the process it forks has taken
+# the clipboard, so the marker is waited for. A box with no text copies
+# nothing, and the code comes a moment after Alt+S (an access key's press is
+# animated), so the copy is made again until the clipboard holds it.
 copy_focused_text() {
     local marker="tintsmith test marker $RANDOM$RANDOM"
     if [ "$session" = wayland ]; then
@@ -285,8 +294,8 @@ copy_focused_text() {
     else
         printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
     fi
-    send_keys ctrl+a ctrl+c
-    wait_until "the focused text copied" "$patience" clipboard_is_not "$marker"
+    wait_until "the marker on the clipboard" "$patience" clipboard_is "$marker"
+    wait_until "a copy of the focused text box, with text in it" "$patience" copied_over "$marker"
     clipboard_text
 }
 
