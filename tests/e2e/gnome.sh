@@ -39,8 +39,8 @@ window_on_top() {
 copy_focused_text() {
     local marker="tintsmith test marker $RANDOM$RANDOM"
     printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
-    wait_until "the marker on the clipboard" clipboard_is "$marker"
-    wait_until "a copy of the focused text box, with text in it" copied_over "$marker"
+    wait_until "the marker on the clipboard" "$patience" clipboard_is "$marker"
+    wait_until "a copy of the focused text box, with text in it" "$patience" copied_over "$marker"
     xclip -o -selection clipboard
 }
 clipboard_is() {
@@ -78,19 +78,19 @@ expect_equal "About: close alone" "$(allowed_actions "$about")" _NET_WM_ACTION_C
 for way in click key; do
     click_beside "$win" "$about" # the main window comes to the front
     wait_for_active "$win"
-    wait_until "main window over About" window_on_top "$win"
+    wait_until "main window over About" "$patience" window_on_top "$win"
     if [ "$way" = click ]; then
         click_at "$win" 320 376 # About
     else
         press alt+a
     fi
     wait_for_active "$about"
-    wait_until "About over the main window after a $way" window_on_top "$about"
+    wait_until "About over the main window after a $way" "$patience" window_on_top "$about"
     echo "ok   About brought to the front by a $way"
 done
 expect_equal "still one About window" "$(managed_windows_titled "About!" | wc -l)" 1
 press Return # About's Close
-wait_until "About closed" window_unmanaged "$about"
+wait_until "About closed" "$patience" window_unmanaged "$about"
 
 # The chooser over the main window, keeping the keyboard when the main window
 # is clicked: Escape cancels it, an arrow and Enter choose another colour.
@@ -106,7 +106,7 @@ for keys in Escape "Right Return"; do
     wait_for_active "$chooser"
     # shellcheck disable=SC2086 # one key a word
     press $keys
-    wait_until "chooser closed by $keys" window_unmanaged "$chooser"
+    wait_until "chooser closed by $keys" "$patience" window_unmanaged "$chooser"
     echo "ok   chooser takes $keys after a click on the main window"
 done
 wait_for_active "$win"
@@ -118,7 +118,4 @@ code=$(copy_focused_text)
 echo "ok   the colour chosen by keys alone: $code"
 
 press alt+c
-wait_until "the program ending with its last window" process_gone "$app"
-status=0
-wait "$app" || status=$?
-expect_equal "the program ends well" "$status" 0
+expect_exit "the program ends well with its last window" "$app"

@@ -21,24 +21,9 @@ done
 # its lock file in /tmp, so tests running side by side, and their Xvfbs,
 # never share one. Everything else of the session is its own: its bus, its
 # runtime folder and Wayland socket, its settings.
-# shellcheck source=tests/patience.env
-source "$(dirname "${BASH_SOURCE[0]}")/../patience.env"
-patience=$TINTSMITH_PATIENCE_SECONDS
+# shellcheck source=tests/e2e/waits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 session=${MUTTER_SESSION:?wayland or x11}
-
-# Runs COMMAND until it succeeds; fails the test after the patience.
-# Usage: wait_until DESCRIPTION COMMAND [ARGUMENTS...]
-wait_until() {
-    local what=$1 deadline=$((SECONDS + patience))
-    shift
-    until "$@"; do
-        if ((SECONDS >= deadline)); then
-            echo "FAIL $what: not within $patience s" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
-}
 
 session_dir=$(mktemp -d)
 cleanup_session() {
@@ -70,7 +55,7 @@ if [ "$session" = wayland ]; then
         --sm-disable >"$mutter_log" 2>&1 &
     mutter_pid=$!
     xwayland_named() { grep -o 'Using public X11 display :[0-9]*' "$mutter_log"; }
-    wait_until "mutter naming its Xwayland display" xwayland_named >/dev/null
+    wait_until "mutter naming its Xwayland display" "$patience" xwayland_named >/dev/null
     DISPLAY=$(xwayland_named | grep -o ':[0-9]*$')
     export DISPLAY WAYLAND_DISPLAY=tintsmith-gnome
     XAUTHORITY=$(echo "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*)
@@ -89,7 +74,7 @@ mutter_managing() {
     kill -0 "$mutter_pid" 2>/dev/null || { cat "$mutter_log" >&2; echo "FAIL mutter ended" >&2; exit 1; }
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
-wait_until "mutter managing windows on $DISPLAY" mutter_managing
+wait_until "mutter managing windows on $DISPLAY" "$patience" mutter_managing
 
 # The input helper: one command a line, answered "done" once mutter has it.
 coproc input { exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"; }
@@ -170,7 +155,7 @@ managed_window_titled() {
     [ -n "$ids" ] && echo "$ids"
 }
 wait_for_window() {
-    wait_until "a window titled $1 managed by mutter" managed_window_titled "$1" >/dev/null
+    wait_until "a window titled $1 managed by mutter" "$patience" managed_window_titled "$1" >/dev/null
     managed_window_titled "$1"
 }
 
@@ -181,7 +166,7 @@ window_active() {
     [ "$(active_window)" = "$(printf '0x%x' "$1")" ]
 }
 wait_for_active() {
-    wait_until "window $1 active" window_active "$1"
+    wait_until "window $1 active" "$patience" window_active "$1"
 }
 
 window_unmanaged() {
@@ -209,38 +194,4 @@ window_box() {
 # A window property as mutter or the program set it, after the "= ".
 property() {
     xprop -id "$1" "$2" | sed 's/^[^=]*= //'
-}
-
-# Succeeds while mutter shows the window minimized.
-window_hidden() {
-    property "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
-}
-window_shown() {
-    ! window_hidden "$1"
-}
-
-expect_equal() {
-    if [ "$2" != "$3" ]; then
-        printf 'FAIL %s: got [%s], expected [%s]\n' "$1" "$2" "$3"
-        exit 1
-    fi
-    printf 'ok   %s\n' "$1"
-}
-
-expect_soon() {
-    local what=$1 expected=$2 got
-    local deadline=$((SECONDS + patience))
-    shift 2
-    until got=$("$@") && [ "$got" = "$expected" ]; do
-        if ((SECONDS >= deadline)); then
-            printf 'FAIL %s: got [%s] for %s s, expected [%s]\n' "$what" "$got" "$patience" "$expected"
-            exit 1
-        fi
-        sleep 0.1
-    done
-    printf 'ok   %s\n' "$what"
-}
-
-process_gone() {
-    ! kill -0 "$1" 2>/dev/null
 }
