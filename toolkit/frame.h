@@ -21,7 +21,7 @@ class Frame : public QGroupBox {
 public:
     Frame(const QString &caption, QWidget *parent);
 
-    QString caption() const { return captionText; }
+    const QString &caption() const { return captionText; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
