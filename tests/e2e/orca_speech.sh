@@ -111,8 +111,14 @@ trap finish EXIT
 # The whole-run deadline: past it the run fails, naming the step it was at.
 current="starting"
 trap 'echo "FAIL the whole run: not done by its deadline, at: $current"; exit 1' USR1
+# Ended, it ends its sleep too: an orphaned sleep can keep the test's output
+# open until the deadline (seen on Debian 13, where the run then failed at its
+# deadline after its last step had passed).
 (
-    sleep $((TINTSMITH_RUN_DEADLINE - EPOCHSECONDS > 0 ? TINTSMITH_RUN_DEADLINE - EPOCHSECONDS : 0))
+    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+    sleep $((TINTSMITH_RUN_DEADLINE - EPOCHSECONDS > 0 ? TINTSMITH_RUN_DEADLINE - EPOCHSECONDS : 0)) &
+    sleeper=$!
+    wait "$sleeper"
     kill -USR1 $$
 ) &
 watchdog=$!
