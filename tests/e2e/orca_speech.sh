@@ -98,13 +98,17 @@ end_marked_processes() {
     return 0
 }
 
+# The watchdog goes first: should a later step fail (under errexit, the
+# session folder's removal while the speech server still writes into it), it
+# must not be left holding the test's output open until the deadline.
 finish() {
+    kill "$watchdog" 2>/dev/null || true
     stop_orca
     echo "Orca said:"
     spoken | sed 's/^/    /'
-    cleanup_atspi_session
-    kill "$watchdog" 2>/dev/null || true
+    cleanup_atspi_session || true
     end_marked_processes
+    rm -rf "$session_dir"
 }
 trap finish EXIT
 
