@@ -108,7 +108,7 @@ finish() {
     spoken | sed 's/^/    /'
     cleanup_atspi_session || true
     end_marked_processes
-    rm -rf "$session_dir"
+    rm -rf "$session_dir" || true
 }
 trap finish EXIT
 
