@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
+#include "palettecolours.h"
 #include "palettetable.h"
 
 #include <QTest>
@@ -24,23 +25,10 @@ void PaletteTableTest::everyRowIsFoundWithItsChannels_data()
     QTest::addColumn<int>("blue");
     QTest::addColumn<int>("row");
 
-    // clang-format off
-    const std::array<std::array<int, 3>, 62> rows{{
-        {255, 128, 128}, {255, 0, 0}, {128, 64, 64}, {128, 0, 0}, {64, 0, 0}, {0, 0, 0},
-        {255, 255, 128}, {255, 255, 0}, {255, 128, 64}, {255, 128, 0}, {128, 64, 0}, {128, 128, 0},
-        {128, 255, 128}, {128, 255, 0}, {0, 255, 0}, {0, 128, 0}, {0, 64, 0}, {128, 128, 64},
-        {0, 255, 128}, {0, 255, 64}, {0, 128, 128}, {0, 128, 64}, {0, 64, 64}, {128, 128, 128},
-        {128, 255, 255}, {0, 255, 255}, {0, 64, 128}, {0, 0, 255}, {0, 0, 128}, {64, 128, 128},
-        {0, 128, 255}, {0, 128, 192}, {128, 128, 255}, {0, 0, 160}, {0, 0, 64}, {192, 192, 192},
-        {255, 128, 192}, {128, 128, 192}, {128, 0, 64}, {128, 0, 128}, {64, 0, 64}, {255, 128, 255},
-        {255, 0, 255}, {255, 0, 128}, {128, 0, 255}, {64, 0, 128}, {255, 255, 255},
-        {239, 239, 239}, {223, 223, 223}, {207, 207, 207}, {191, 191, 191}, {175, 175, 175},
-        {159, 159, 159}, {143, 143, 143}, {127, 127, 127}, {111, 111, 111}, {95, 95, 95},
-        {79, 79, 79}, {63, 63, 63}, {47, 47, 47}, {31, 31, 31}, {15, 15, 15},
-    }};
-    // clang-format on
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        QTest::addRow("row %zu", i + 1) << rows[i][0] << rows[i][1] << rows[i][2] << static_cast<int>(i + 1);
+    for (std::size_t i = 0; i < paletteColours.size(); ++i) {
+        const auto [red, green, blue] = paletteColours[i];
+        QTest::addRow("row %zu", i + 1) << red << green << blue << static_cast<int>(i + 1);
+    }
 }
 
 void PaletteTableTest::everyRowIsFoundWithItsChannels()

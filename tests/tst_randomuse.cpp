@@ -7,8 +7,8 @@
 #include "form1.h"
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
+#include "palettecolours.h"
 #include "paletteswatch.h"
-#include "palettetable.h"
 #include "scrollbardriver.h"
 #include "windowclick.h"
 
@@ -477,23 +477,30 @@ void Driver::pressByAccessKey(const char *name, Qt::Key key)
 QString Driver::paletteChoice(bool byAccessKey, const std::function<void()> &meanwhile)
 {
     const int how = pick(6);
-    const auto &row = paletteTable[static_cast<std::size_t>(pick(static_cast<int>(paletteTable.size())))];
+    const auto &[red, green, blue] =
+        paletteColours[static_cast<std::size_t>(pick(static_cast<int>(paletteColours.size())))];
+    const QString swatchName = QStringLiteral("swatch ") + htmlCode(red, green, blue);
+    const ColourValueType swatchColour = colourOf(red, green, blue);
     std::optional<ColourValueType> chosen;
     const auto ran = modaldriver::whenModalOpens([&](QDialog *dialog) {
         if (meanwhile)
             meanwhile();
-        auto *swatch =
-            dialog->findChild<PaletteSwatch *>(QStringLiteral("swatch ") + htmlCode(row.red, row.green, row.blue));
+        auto *swatch = dialog->findChild<PaletteSwatch *>(swatchName);
+        if (!swatch) {
+            stuck = QStringLiteral("the chooser has no %1").arg(swatchName);
+            dialog->reject();
+            return;
+        }
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         switch (how) {
         case 0:
             QTest::mouseClick(swatch, Qt::LeftButton);
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            chosen = colourOf(row.red, row.green, row.blue);
+            chosen = swatchColour;
             break;
         case 1:
             QTest::mouseDClick(swatch, Qt::LeftButton);
-            chosen = colourOf(row.red, row.green, row.blue);
+            chosen = swatchColour;
             break;
         case 2: {
             const std::array arrows{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
