@@ -30,29 +30,6 @@ window_on_top() {
     [ "$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -1)" = "$(printf '0x%x' "$1")" ]
 }
 
-# Selects all of the focused text box, copies it and prints the clipboard. The
-# clipboard holds a marker first, so that what is printed is the new copy:
-# xclip returns before the process it forks has taken the clipboard, so the
-# marker is waited for. A box with no text copies nothing, and the code comes
-# a moment after Alt+S (an access key's press is animated), so the copy is
-# made again until the clipboard holds it.
-copy_focused_text() {
-    local marker="tintsmith test marker $RANDOM$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
-    wait_until "the marker on the clipboard" "$patience" clipboard_is "$marker"
-    wait_until "a copy of the focused text box, with text in it" "$patience" copied_over "$marker"
-    xclip -o -selection clipboard
-}
-clipboard_is() {
-    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
-}
-# Copies the focused text box; succeeds once the clipboard no longer holds MARKER.
-copied_over() {
-    press ctrl+a ctrl+c
-    local text
-    text=$(xclip -o -selection clipboard 2>/dev/null) && [ "$text" != "$1" ]
-}
-
 "$tintsmith" &
 app=$!
 win=$(wait_for_window "Tintsmith!")
@@ -65,7 +42,7 @@ expect_equal "main window fixed in size" "$(fixed_size "$win")" 379x407
 expect_equal "main window: minimize and close" "$(allowed_actions "$win")" \
     "_NET_WM_ACTION_MINIMIZE _NET_WM_ACTION_CLOSE"
 
-press alt+a
+send_keys alt+a
 about=$(wait_for_window "About!")
 wait_for_active "$about"
 expect_equal "About's class" "$(property "$about" WM_CLASS)" '"tintsmith", "tintsmith"'
@@ -82,21 +59,21 @@ for way in click key; do
     if [ "$way" = click ]; then
         click_at "$win" 320 376 # About
     else
-        press alt+a
+        send_keys alt+a
     fi
     wait_for_active "$about"
     wait_until "About over the main window after a $way" "$patience" window_on_top "$about"
     echo "ok   About brought to the front by a $way"
 done
 expect_equal "still one About window" "$(managed_windows_titled "About!" | wc -l)" 1
-press Return # About's Close
+send_keys Return # About's Close
 wait_until "About closed" "$patience" window_unmanaged "$about"
 
 # The chooser over the main window, keeping the keyboard when the main window
 # is clicked: Escape cancels it, an arrow and Enter choose another colour.
 for keys in Escape "Right Return"; do
     wait_for_active "$win"
-    press alt+p
+    send_keys alt+p
     chooser=$(wait_for_window "Color")
     wait_for_active "$chooser"
     expect_equal "chooser belongs to the main window" "$(xprop -id "$chooser" WM_TRANSIENT_FOR)" \
@@ -105,17 +82,17 @@ for keys in Escape "Right Return"; do
     click_beside "$win" "$chooser"
     wait_for_active "$chooser"
     # shellcheck disable=SC2086 # one key a word
-    press $keys
+    send_keys $keys
     wait_until "chooser closed by $keys" "$patience" window_unmanaged "$chooser"
     echo "ok   chooser takes $keys after a click on the main window"
 done
 wait_for_active "$win"
-press alt+s
+send_keys alt+s
 click_at "$win" 284 329 # Text7
 code=$(copy_focused_text)
 [[ $code =~ ^[0-9A-F]{6}$ && $code != 000000 ]] ||
     { echo "FAIL the colour moved to with the arrow: HTML code [$code]"; exit 1; }
 echo "ok   the colour chosen by keys alone: $code"
 
-press alt+c
+send_keys alt+c
 expect_exit "the program ends well with its last window" "$app"

@@ -25,20 +25,9 @@ if [ "$session" = wayland ]; then
         { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
 fi
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=tests/e2e/waits.sh
-source "$e2e_dir/waits.sh"
+# shellcheck source=tests/e2e/session.sh
+source "$e2e_dir/session.sh"
 
-session_dir=$(mktemp -d)
-cleanup_session() {
-    # The program first, so that it does not lose its display under it; only
-    # while it is a child still running, its pid not yet anyone else's.
-    if [ -n "${app:-}" ] && jobs -p | grep -qx "$app"; then
-        kill "$app" 2>/dev/null || true
-    fi
-    kill "${input_pid:-}" "${kwin_pid:-}" "${xvfb_pid:-}" "${bus_pid:-}" 2>/dev/null || true
-    rm -rf "$session_dir"
-}
-trap cleanup_session EXIT
 kwin_log=$session_dir/kwin.log
 export XDG_RUNTIME_DIR=$session_dir/runtime XDG_CONFIG_HOME=$session_dir/config
 export XDG_CACHE_HOME=$session_dir/cache XDG_DATA_HOME=$session_dir/data
@@ -65,7 +54,7 @@ EOF
 mkfifo "$session_dir/bus-address"
 dbus-daemon --config-file="$session_dir/bus.conf" --nofork --nopidfile --print-address=3 \
     3>"$session_dir/bus-address" >"$session_dir/bus.log" 2>&1 &
-bus_pid=$!
+session_pids+=($!)
 read -r -t "$patience" DBUS_SESSION_BUS_ADDRESS <"$session_dir/bus-address" ||
     { echo "FAIL the D-Bus session gave no address within $patience s"; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS
@@ -81,21 +70,15 @@ if [ "$session" = wayland ]; then
     env "${kwin_env[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$session_dir/kwin_wayland" --virtual \
         --socket tintsmith --width 1280 --height 1024 --no-lockscreen --no-global-shortcuts --no-kactivities \
         >"$kwin_log" 2>&1 &
-    kwin_pid=$!
+    session_pids+=($!)
     export WAYLAND_DISPLAY=tintsmith QT_QPA_PLATFORM=wayland
     unset DISPLAY
 else
-    # Xvfb writes its display number to the pipe once it takes connections.
-    mkfifo "$session_dir/displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$session_dir/displayfd" \
-        >"$session_dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    read -r -t "$patience" display <"$session_dir/displayfd" ||
-        { echo "FAIL Xvfb gave no display within $patience s"; cat "$session_dir/xvfb.log"; exit 1; }
-    export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+    start_xvfb 1280x1024
+    export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
     env "${kwin_env[@]}" kwin_x11 >"$kwin_log" 2>&1 &
-    kwin_pid=$!
+    session_pids+=($!)
 fi
 kwin_scripting_up() {
     gdbus introspect --session --dest org.kde.KWin --object-path /Scripting >/dev/null 2>&1
@@ -108,7 +91,7 @@ wait_until "KWin on the D-Bus session" "$patience" kwin_scripting_up || { cat "$
 if [ "$session" = wayland ]; then
     mkfifo "$session_dir/input-actions" "$session_dir/input-answers"
     python3 "$e2e_dir/kwin_fake_input.py" <"$session_dir/input-actions" >"$session_dir/input-answers" &
-    input_pid=$!
+    session_pids+=($!)
     exec 5>"$session_dir/input-actions" 6<"$session_dir/input-answers"
     if ! read -r -t "$patience" -u 6 answer || [ "$answer" != ready ]; then
         echo "FAIL the fake-input client not ready within $patience s"
@@ -263,40 +246,6 @@ hold_click_at() {
         wait_for_active "$1"
         xdotool mouseup 1
     fi
-}
-
-clipboard_text() {
-    if [ "$session" = wayland ]; then wl-paste --no-newline; else xclip -o -selection clipboard; fi
-}
-
-clipboard_is() {
-    [ "$(clipboard_text 2>/dev/null)" = "$1" ]
-}
-
-# Copies the focused text box; succeeds once the clipboard no longer holds MARKER.
-copied_over() {
-    send_keys ctrl+a ctrl+c
-    local text
-    text=$(clipboard_text 2>/dev/null) && [ "$text" != "$1" ]
-}
-
-# Selects all of the focused text box, copies it and prints the clipboard. The
-# clipboard holds a marker first, so that what is printed is the new copy,
-# never an earlier one: xclip returns before the process it forks has taken
-# the clipboard, so the marker is waited for. A box with no text copies
-# nothing, and the code comes a moment after Alt+S (an access key's press is
-# animated), so the copy is made again until the clipboard holds it.
-copy_focused_text() {
-    local marker="tintsmith test marker $RANDOM$RANDOM"
-    if [ "$session" = wayland ]; then
-        # wl-copy serves the marker from a process of its own until the copy replaces it.
-        printf '%s' "$marker" | wl-copy >/dev/null 2>&1
-    else
-        printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
-    fi
-    wait_until "the marker on the clipboard" "$patience" clipboard_is "$marker"
-    wait_until "a copy of the focused text box, with text in it" "$patience" copied_over "$marker"
-    clipboard_text
 }
 
 # Starts Tintsmith and waits for its main window to have the keyboard; sets

@@ -17,23 +17,13 @@ done
 /usr/bin/python3 -c 'import dbus' 2>/dev/null || { echo "SKIP: python3-dbus is not installed"; exit 77; }
 
 # mutter takes the first free X display from :0 up for its Xwayland and
-# cannot be told another; like every X server it claims a display number by
-# its lock file in /tmp, so tests running side by side, and their Xvfbs,
-# never share one. Everything else of the session is its own: its bus, its
-# runtime folder and Wayland socket, its settings.
-# shellcheck source=tests/e2e/waits.sh
-source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
+# cannot be told another; it claims the number by its lock file in /tmp, as
+# the sessions' Xvfbs do, so that tests running side by side never share one.
+# Everything else of the session is its own: its bus, its runtime folder and
+# Wayland socket, its settings.
+# shellcheck source=tests/e2e/session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 session=${MUTTER_SESSION:?wayland or x11}
-
-session_dir=$(mktemp -d)
-cleanup_session() {
-    if [ -n "${app:-}" ] && jobs -p | grep -qx "$app"; then
-        kill "$app" 2>/dev/null || true
-    fi
-    kill "${input_pid:-}" "${mutter_pid:-}" "${xvfb_pid:-}" "${bus_pid:-}" 2>/dev/null || true
-    rm -rf "$session_dir"
-}
-trap cleanup_session EXIT
 
 export XDG_RUNTIME_DIR=$session_dir/runtime XDG_CONFIG_HOME=$session_dir/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -42,9 +32,9 @@ export GSETTINGS_BACKEND=memory
 unset QT_QPA_PLATFORM QT_WAYLAND_DECORATION WAYLAND_DISPLAY DISPLAY XAUTHORITY
 export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=$session
 
-mkfifo "$session_dir/bus" "$session_dir/displayfd"
+mkfifo "$session_dir/bus"
 dbus-daemon --session --nofork --print-address=3 3>"$session_dir/bus" >/dev/null 2>&1 &
-bus_pid=$!
+session_pids+=($!)
 read -r -t "$patience" DBUS_SESSION_BUS_ADDRESS <"$session_dir/bus" ||
     { echo "FAIL the session bus gave no address within $patience s" >&2; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS
@@ -54,6 +44,7 @@ if [ "$session" = wayland ]; then
     mutter --headless --wayland --wayland-display=tintsmith-gnome --virtual-monitor 1280x1024 \
         --sm-disable >"$mutter_log" 2>&1 &
     mutter_pid=$!
+    session_pids+=("$mutter_pid")
     xwayland_named() { grep -o 'Using public X11 display :[0-9]*' "$mutter_log"; }
     wait_until "mutter naming its Xwayland display" "$patience" xwayland_named >/dev/null
     DISPLAY=$(xwayland_named | grep -o ':[0-9]*$')
@@ -61,14 +52,10 @@ if [ "$session" = wayland ]; then
     XAUTHORITY=$(echo "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*)
     export XAUTHORITY
 else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$session_dir/displayfd" \
-        >"$session_dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    read -r -t "$patience" display <"$session_dir/displayfd" ||
-        { echo "FAIL Xvfb gave no display within $patience s" >&2; exit 1; }
-    export DISPLAY=:$display
+    start_xvfb 1280x1024
     mutter --x11 --replace --sm-disable >"$mutter_log" 2>&1 &
     mutter_pid=$!
+    session_pids+=("$mutter_pid")
 fi
 mutter_managing() {
     kill -0 "$mutter_pid" 2>/dev/null || { cat "$mutter_log" >&2; echo "FAIL mutter ended" >&2; exit 1; }
@@ -79,7 +66,7 @@ wait_until "mutter managing windows on $DISPLAY" "$patience" mutter_managing
 # The input helper: one command a line, answered "done" once mutter has it.
 coproc input { exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"; }
 # shellcheck disable=SC2154 # input_PID is set by coproc
-input_pid=$input_PID
+session_pids+=("$input_PID")
 input_answered() {
     local answer=
     read -r -t "$patience" answer <&"${input[0]}" || true
@@ -106,8 +93,8 @@ pointer_click_at() {
     fi
 }
 
-# Keys as a user types them, e.g. "press alt+a" or "press Escape".
-press() {
+# Keys as a user types them, e.g. "send_keys alt+a" or "send_keys Escape".
+send_keys() {
     local keys
     for keys in "$@"; do send_input keys "$keys"; done
 }

@@ -13,37 +13,15 @@ for tool in Xvfb openbox xdotool xclip xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-# shellcheck source=tests/e2e/waits.sh
-source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
+# shellcheck source=tests/e2e/session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-session_dir=$(mktemp -d)
-cleanup_session() {
-    # The program first, so that it does not lose its X server under it; only
-    # while it is a child still running, its pid not yet anyone else's.
-    if [ -n "${app:-}" ] && jobs -p | grep -qx "$app"; then
-        kill "$app" 2>/dev/null || true
-    fi
-    kill "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
-    rm -rf "$session_dir"
-}
-trap cleanup_session EXIT
-
-# Xvfb writes its display number to the pipe once it takes connections.
-mkfifo "$session_dir/displayfd"
-Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x768}x24" -nolisten tcp \
-    3>"$session_dir/displayfd" >"$session_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-if ! read -r -t "$patience" display <"$session_dir/displayfd"; then
-    echo "FAIL Xvfb gave no display within $patience s:" >&2
-    cat "$session_dir/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$display"
+start_xvfb "${XSESSION_SCREEN:-1024x768}"
 unset QT_QPA_PLATFORM
 # openbox runs its start-up command once it manages windows; one mapped
 # earlier might never be managed.
 openbox --startup "touch '$session_dir/wm-ready'" >"$session_dir/wm.log" 2>&1 &
-wm_pid=$!
+session_pids+=($!)
 wait_until "openbox running" "$patience" test -e "$session_dir/wm-ready"
 
 # The visible windows titled exactly TITLE, one id a line.
@@ -132,26 +110,15 @@ client_geometry() {
         /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}'
 }
 
+# Types each chord (ctrl+a, alt+s) to the window that has the keyboard.
+send_keys() {
+    xdotool key "$@"
+}
+
 # Clicks at a point of a window's client area, in logical pixels. The program
 # takes the click before any key or click sent after it.
 click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
-}
-
-clipboard_is_not() {
-    local text
-    text=$(xclip -o -selection clipboard 2>/dev/null) && [ "$text" != "$1" ]
-}
-
-# Selects all of the focused text box, copies it and prints the clipboard. The
-# clipboard holds a marker first, so that what is printed is the new copy,
-# never an earlier one.
-copy_focused_text() {
-    local marker="tintsmith test marker $RANDOM$RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
-    xdotool key ctrl+a ctrl+c
-    wait_until "the focused text copied" "$patience" clipboard_is_not "$marker"
-    xclip -o -selection clipboard
 }
 
 # The focused text box's text, once it reads EXPECTED.
