@@ -168,9 +168,11 @@ constexpr std::chrono::seconds actionDeadline{20};
 // The command that runs this seed with this many actions again, alone.
 QString replayCommand(unsigned seed, int actions)
 {
-    return QStringLiteral("QT_QPA_PLATFORM=offscreen TINTSMITH_RANDOM_SEED=%1 TINTSMITH_RANDOM_ACTIONS=%2 %3")
+    const QString emulator = QStringLiteral(TINTSMITH_RANDOM_EMULATOR);
+    return QStringLiteral("QT_QPA_PLATFORM=offscreen TINTSMITH_RANDOM_SEED=%1 TINTSMITH_RANDOM_ACTIONS=%2 %3%4")
         .arg(seed)
         .arg(actions)
+        .arg(emulator.isEmpty() ? QString() : emulator + u' ')
         .arg(QCoreApplication::applicationFilePath());
 }
 
