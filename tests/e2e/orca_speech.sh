@@ -290,10 +290,11 @@ press_and_expect shift+Tab "Shift+Tab to the code: read whole" \
     "HTML code read only text\. / FF0000( selected)?\.?( / selected\.?)?$"
 expect_only_whole_text "the code: no fragment of it" "^HTML code read only text\.$" "FF0000"
 marker="tintsmith test marker $RANDOM"
-printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
-xdotool key ctrl+c
+offer_on_clipboard "$marker"
+wait_until "the marker on the clipboard" "$patience" clipboard_is "$marker"
+send_keys ctrl+c
 wait_until "Ctrl+C copying the code" "$patience" clipboard_is_not "$marker"
-expect_equal "Ctrl+C after Tab copies the code" "$(xclip -o -selection clipboard)" "FF0000"
+expect_equal "Ctrl+C after Tab copies the code" "$(clipboard_text)" "FF0000"
 
 # The chooser: its swatches are one choice among many, each named once.
 press_and_expect alt+p "the chooser opens on its selected swatch" \
