@@ -22,9 +22,11 @@ weston_ready() {
     [ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && grep -qs 'desktop_ready()' "$protocol_log"
 }
 
+# Early errors go to stderr, the protocol log, before weston opens its own log.
 weston_failed() {
     echo "FAIL $1:" >&2
-    cat "$XDG_RUNTIME_DIR/weston.log" >&2
+    cat "$XDG_RUNTIME_DIR/weston.log" >&2 2>/dev/null || true
+    tail -n 20 "$protocol_log" >&2
     exit 1
 }
 
