@@ -36,8 +36,8 @@ protocols=(x11 wayland)
 # shellcheck source=tests/e2e/xsession.sh
 source tests/e2e/xsession.sh
 session=$session_dir
-# shellcheck source=bench/westonsession.sh
-source bench/westonsession.sh
+# shellcheck source=tests/e2e/weston-session.sh
+source tests/e2e/weston-session.sh
 trap 'stop_weston; cleanup_session' EXIT
 start_weston "$session/wayland"
 

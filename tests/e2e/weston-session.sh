@@ -1,0 +1,55 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: The Tintsmith developers
+# SPDX-License-Identifier: MIT
+
+# Sourced by the Wayland check and the start-up benchmark: a headless weston
+# that logs every request its clients make (WAYLAND_DEBUG=server), for them to
+# read what the program told the compositor. Its desktop shell shows no panel,
+# whose clock would commit frames of its own, and has drawn its background
+# before start_weston returns.
+# start_weston DIR starts it with its runtime folder, socket and logs in DIR
+# and sets wayland_display and protocol_log; stop_weston ends it.
+# shellcheck source=tests/patience.env
+source "$(dirname "${BASH_SOURCE[0]}")/../patience.env"
+command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
+
+# Ready once its socket takes clients and the shell has sent desktop_ready,
+# in the same batch as its background: the shell commits nothing after that,
+# so the first frame a client then sees in the log is the client's own.
+weston_ready() {
+    [ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && grep -qs 'desktop_ready()' "$protocol_log"
+}
+
+# Early errors go to stderr, the protocol log, before weston opens its own log.
+weston_failed() {
+    echo "FAIL $1:" >&2
+    cat "$XDG_RUNTIME_DIR/weston.log" >&2 2>/dev/null || true
+    tail -n 20 "$protocol_log" >&2
+    exit 1
+}
+
+start_weston() {
+    local dir=$1
+    local deadline=$((SECONDS + TINTSMITH_PATIENCE_SECONDS))
+    mkdir -p "$dir"
+    chmod 700 "$dir"
+    export XDG_RUNTIME_DIR=$dir
+    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\n' >"$dir/weston.ini"
+    wayland_display=tintsmith
+    protocol_log=$dir/protocol.log
+    WAYLAND_DEBUG=server weston --backend=headless-backend.so --socket="$wayland_display" \
+        --config="$dir/weston.ini" --log="$dir/weston.log" 2>"$protocol_log" &
+    weston_pid=$!
+    until weston_ready; do
+        kill -0 "$weston_pid" 2>/dev/null || weston_failed "weston ended before its desktop shell was ready"
+        ((SECONDS < deadline)) ||
+            weston_failed "weston's desktop shell was not ready within $TINTSMITH_PATIENCE_SECONDS s"
+        sleep 0.05
+    done
+}
+
+stop_weston() {
+    kill "${weston_pid:-}" 2>/dev/null || true
+}
