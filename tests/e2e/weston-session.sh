@@ -50,6 +50,15 @@ start_weston() {
     done
 }
 
+# Ends weston and waits, up to the deadline, until it has gone: it writes into
+# its runtime folder until then, and a removal of the folder that finds it
+# not yet empty would fail the script in its exit trap.
 stop_weston() {
-    kill "${weston_pid:-}" 2>/dev/null || true
+    [ -n "${weston_pid:-}" ] || return 0
+    kill "$weston_pid" 2>/dev/null || true
+    local deadline=$((SECONDS + TINTSMITH_PATIENCE_SECONDS))
+    while kill -0 "$weston_pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || { echo "FAIL weston still running $TINTSMITH_PATIENCE_SECONDS s after it was ended" >&2; return 1; }
+        sleep 0.05
+    done
 }
