@@ -9,8 +9,8 @@
 # before start_weston returns.
 # start_weston DIR starts it with its runtime folder, socket and logs in DIR
 # and sets wayland_display and protocol_log; stop_weston ends it.
-# shellcheck source=tests/patience.env
-source "$(dirname "${BASH_SOURCE[0]}")/../patience.env"
+# shellcheck source=tests/e2e/waits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
     { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
@@ -20,6 +20,10 @@ compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null 
 # so the first frame a client then sees in the log is the client's own.
 weston_ready() {
     [ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && grep -qs 'desktop_ready()' "$protocol_log"
+}
+
+weston_ready_or_ended() {
+    weston_ready || process_gone "$weston_pid"
 }
 
 # Early errors go to stderr, the protocol log, before weston opens its own log.
@@ -32,7 +36,6 @@ weston_failed() {
 
 start_weston() {
     local dir=$1
-    local deadline=$((SECONDS + TINTSMITH_PATIENCE_SECONDS))
     mkdir -p "$dir"
     chmod 700 "$dir"
     export XDG_RUNTIME_DIR=$dir
@@ -42,23 +45,15 @@ start_weston() {
     WAYLAND_DEBUG=server weston --backend=headless-backend.so --socket="$wayland_display" \
         --config="$dir/weston.ini" --log="$dir/weston.log" 2>"$protocol_log" &
     weston_pid=$!
-    until weston_ready; do
-        kill -0 "$weston_pid" 2>/dev/null || weston_failed "weston ended before its desktop shell was ready"
-        ((SECONDS < deadline)) ||
-            weston_failed "weston's desktop shell was not ready within $TINTSMITH_PATIENCE_SECONDS s"
-        sleep 0.05
-    done
+    wait_until "weston's desktop shell ready" "$patience" weston_ready_or_ended
+    weston_ready || weston_failed "weston ended before its desktop shell was ready"
 }
 
-# Ends weston and waits, up to the deadline, until it has gone: it writes into
-# its runtime folder until then, and a removal of the folder that finds it
-# not yet empty would fail the script in its exit trap.
+# Ends weston and waits until it has gone: it writes into its runtime folder
+# until then, and a removal of the folder that finds it not yet empty would
+# fail the script in its exit trap.
 stop_weston() {
     [ -n "${weston_pid:-}" ] || return 0
     kill "$weston_pid" 2>/dev/null || true
-    local deadline=$((SECONDS + TINTSMITH_PATIENCE_SECONDS))
-    while kill -0 "$weston_pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || { echo "FAIL weston still running $TINTSMITH_PATIENCE_SECONDS s after it was ended" >&2; return 1; }
-        sleep 0.05
-    done
+    wait_until "weston gone once ended" "$patience" process_gone "$weston_pid"
 }
