@@ -472,7 +472,7 @@ void Driver::pressByAccessKey(const char *name, Qt::Key key)
     QSignalSpy clicked(main.button(name), &QAbstractButton::clicked);
     QTest::keyClick(main.window, key, Qt::AltModifier);
     if (!QTest::qWaitFor([&clicked] { return !clicked.isEmpty(); }))
-        stuck = QStringLiteral("Alt+%1 did not press %2").arg(QChar(key)).arg(name);
+        stuck = QStringLiteral("Alt+%1 did not press %2").arg(QChar(static_cast<char16_t>(key))).arg(name);
 }
 
 // Meanwhile runs inside the open dialog, before the user picks.
