@@ -85,8 +85,8 @@ public:
 
     struct Border {
         // cppcheck-suppress unusedStructMember ; read through std::optional, which cppcheck does not follow
-        int row;
-        QRgb colour;
+        int row = 0;
+        QRgb colour = 0;
     };
 
     // The first row holding a long run of one colour other than the

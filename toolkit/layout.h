@@ -48,15 +48,15 @@ struct Settings {
 inline constexpr int noTabIndex = -1;
 
 struct Control {
-    int tab;
-    const char *name;
-    Kind kind;
-    const char *inside; // nullptr: the window itself
-    const char *caption;
-    int left;
-    int top;
-    int width;
-    int height;
+    int tab = noTabIndex;
+    const char *name = nullptr;
+    Kind kind{};
+    const char *inside = nullptr; // nullptr: the window itself
+    const char *caption = nullptr;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
     Settings settings = {};
 };
 
@@ -73,15 +73,15 @@ enum class TitleButtons : std::uint8_t { CloseOnly, MinimizeAndClose };
 enum class Role : std::uint8_t { Window, Dialog };
 
 struct Window {
-    const char *name;
-    const char *caption;
-    int left; // of the client area, on the screen
-    int top;
-    int width;
-    int height;
-    TitleButtons buttons;
-    Font font;
-    QIcon (*icon)();
+    const char *name = nullptr;
+    const char *caption = nullptr;
+    int left = 0; // of the client area, on the screen
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    TitleButtons buttons{};
+    Font font{};
+    QIcon (*icon)() = nullptr;
     Role role = Role::Window;
 };
 

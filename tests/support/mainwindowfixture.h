@@ -15,7 +15,7 @@
 // What a probe sees each time a bar delivers an event.
 struct Seen {
     QString bar;
-    ColourValueType swatch;
+    ColourValueType swatch = 0;
     QStringList boxes; // Text1 .. Text6
 
     bool operator==(const Seen &) const = default;
