@@ -167,7 +167,7 @@ void ScalingTest::placedAsDescribed()
     QCOMPARE(QRect(widget->mapTo(shown, QPoint(0, 0)), widget->size()), expected);
 }
 
-// cppcheck-suppress functionStatic ; Qt Test finds a data function among the test object's slots and calls it on that object
+// cppcheck-suppress functionStatic ; Qt Test calls each data function as a slot of the test object
 void ScalingTest::everyControlIsDescribed_data()
 {
     addWindows();
@@ -194,7 +194,7 @@ void ScalingTest::everyControlIsDescribed()
     QCOMPARE(built, listed);
 }
 
-// cppcheck-suppress functionStatic ; Qt Test finds a data function among the test object's slots and calls it on that object
+// cppcheck-suppress functionStatic ; Qt Test calls each data function as a slot of the test object
 void ScalingTest::captionsAndTextsFit_data()
 {
     addWindows();
