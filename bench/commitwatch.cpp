@@ -10,71 +10,19 @@
 // Usage: commitwatch SECONDS PROTOCOL-LOG PROGRAM [ARGUMENTS...]
 //        (WAYLAND_DISPLAY names the compositor, for the program)
 
+#include "firstframespotter.h"
 #include "startwatch.h"
 
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <map>
 #include <poll.h>
 #include <string>
-#include <string_view>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
-
-// Spots the first frame in the protocol log's lines: the first commit of a
-// surface with a buffer attached, among the requests stamped after the start.
-// A line reads "[4012345.678] wl_surface@7.commit()" (from libwayland 1.22 on
-// "wl_surface#7"); its stamp is the wall clock in microseconds, kept to 32
-// bits, printed as milliseconds.
-class FirstFrameSpotter {
-public:
-    explicit FirstFrameSpotter(const StartTime &start)
-        : startStamp(static_cast<std::uint32_t>(
-              std::chrono::duration_cast<std::chrono::microseconds>(start.wall.time_since_epoch()).count()))
-    {
-    }
-
-    // The time from the start to the commit on this line, when it is the first frame.
-    std::optional<std::chrono::microseconds> frameAt(std::string_view line)
-    {
-        unsigned milliseconds = 0;
-        unsigned microseconds = 0;
-        int stampLength = 0;
-        if (std::sscanf(std::string(line.substr(0, 24)).c_str(), "[%u.%3u]%n", &milliseconds, &microseconds,
-                        &stampLength) != 2 ||
-            stampLength == 0)
-            return std::nullopt;
-        // Unsigned, so that the stamp's wrap every 71 minutes does not matter;
-        // a line from before the start comes out as a huge time.
-        const std::uint32_t sinceStart = milliseconds * 1000U + microseconds - startStamp;
-        if (sinceStart > UINT32_MAX / 2)
-            return std::nullopt;
-
-        std::string_view request = line.substr(static_cast<std::size_t>(stampLength));
-        request.remove_prefix(std::min(request.find_first_not_of(' '), request.size()));
-        constexpr std::string_view interface = "wl_surface";
-        const std::size_t dot = request.find('.');
-        if (!request.starts_with(interface) || dot == std::string_view::npos || dot <= interface.size() ||
-            (request[interface.size()] != '@' && request[interface.size()] != '#'))
-            return std::nullopt;
-        const std::string surface(request.substr(interface.size() + 1, dot - interface.size() - 1));
-        const std::string_view name = request.substr(dot + 1);
-        if (name.starts_with("attach("))
-            bufferAttached[surface] = !name.starts_with("attach(nil");
-        else if (name.starts_with("commit(") && bufferAttached[surface])
-            return std::chrono::microseconds(sinceStart);
-        return std::nullopt;
-    }
-
-private:
-    std::uint32_t startStamp;
-    std::map<std::string, bool> bufferAttached;
-};
 
 // The protocol log from its end at construction on, line by line as the
 // compositor writes it.
@@ -141,7 +89,7 @@ private:
 std::optional<std::chrono::duration<double, std::milli>>
 waitForFirstCommit(ProtocolLog &log, const StartTime &start, std::chrono::steady_clock::time_point deadline)
 {
-    FirstFrameSpotter spotter(start);
+    FirstFrameSpotter spotter(start.wall);
     while (const auto line = log.nextLine(deadline)) {
         if (const auto frame = spotter.frameAt(*line))
             return *frame;
