@@ -7,8 +7,9 @@
 #                        mounted, and removes it when the stage exits
 #   root_source          copies the source as it stands, committed or not,
 #                        without build folders, to /tintsmith in the root
-#   in_root COMMAND...   runs COMMAND in the root with a clean environment;
-#                        NAME=VALUE words before it add to that environment
+#   in_root COMMAND...   runs COMMAND in the root with a clean environment, in
+#                        a PID namespace of its own; NAME=VALUE words before
+#                        it add to that environment
 # The root's sources list only SUITE's own main archive.
 
 # Long enough for a slow mirror; debootstrap itself waits on a stalled one forever.
@@ -24,15 +25,25 @@ debian_root() {
     # As a root's / is: apt's unprivileged _apt user must reach its lists.
     chmod 755 "$root"
     trap remove_root EXIT
+    # A debootstrap older than the testing release has no script for it;
+    # testing is made as unstable is.
+    local script=/usr/share/debootstrap/scripts/$suite
+    [ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
     echo "== a fresh Debian $suite root"
     timeout --kill-after=30 "$debootstrap_deadline_seconds" \
-        debootstrap --variant=minbase "$suite" "$root" "${mirror:-http://deb.debian.org/debian}" >"$root.log" 2>&1 || {
+        debootstrap --variant=minbase --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
+        "$suite" "$root" "${mirror:-http://deb.debian.org/debian}" "$script" >"$root.log" 2>&1 || {
         local status=$?
         tail -n 20 "$root.log"
         echo "FAIL: debootstrap $suite, exit $status (124: not done within $debootstrap_deadline_seconds s)"
         exit 1
     }
     rm -f "$root.log"
+    # The archive this machine reaches is a snapshot, and a snapshot's testing
+    # Release file carries a Valid-Until date that has passed, which apt would
+    # refuse; the stable releases' Release files carry none.
+    [ "$suite" != forky ] ||
+        echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99snapshot-valid-until"
     cp /etc/resolv.conf "$root/etc/"
     mount -t proc proc "$root/proc"
     # Slaves: where / has shared propagation, as under systemd, unmounting a
@@ -59,6 +70,9 @@ root_source() {
     git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$root/tintsmith"
 }
 
+# In PID namespace of its own, as a machine of its own would be: roots side by
+# side do not see each other's processes (the Orca test skips when an Orca it
+# did not start is running).
 in_root() {
-    chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
+    unshare --pid --fork --mount-proc="$root/proc" chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
 }

@@ -1,23 +1,56 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
-# The whole test suite (setup.sh test) on the other supported Debian release,
-# in a fresh root of it made with debootstrap: on Debian 12 that is Debian 13,
-# and the other way round. Needs root; the root is removed afterwards.
-# Usage: tests/other-release.sh [SUITE]     (default: the other release)
+# The whole test suite (setup.sh test) on the other supported Debian releases,
+# each in a fresh root of its own made with debootstrap, side by side: on
+# Debian 12 that is Debian 13 and 14, on 13 it is 12 and 14, on 14 12 and 13.
+# Each release's output is shown whole once its run is done, with what each
+# skipped test said. Needs root; the roots are removed afterwards.
+# Usage: tests/other-release.sh [SUITE...]     (default: the other releases)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=tests/debian-root.sh
 . tests/debian-root.sh
 
-this=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-case "${1:-}" in
-"") suite=$([ "$this" = trixie ] && echo bookworm || echo trixie) ;;
-*) suite=$1 ;;
-esac
+preset=${TINTSMITH_PRESET:-dev}
 
-debian_root "$suite"
-root_source
-echo "== setup.sh test on Debian $suite"
-in_root QT_QPA_PLATFORM=offscreen TINTSMITH_PRESET="${TINTSMITH_PRESET:-dev}" \
-    bash -c 'cd /tintsmith && bash setup.sh test'
+# The suite on one release, in a root of its own.
+release_suite() {
+    debian_root "$1"
+    root_source
+    echo "== setup.sh test on Debian $1"
+    local status=0
+    in_root QT_QPA_PLATFORM=offscreen TINTSMITH_PRESET="$preset" \
+        bash -c 'cd /tintsmith && bash setup.sh test' || status=$?
+    in_root bash /tintsmith/tests/skip-reasons.sh "$preset" || true
+    echo "== Debian $1: setup.sh test exit $status after $SECONDS s"
+    return "$status"
+}
+
+if (($# == 1)); then
+    release_suite "$1"
+    exit
+fi
+
+suites=("$@")
+if ((${#suites[@]} == 0)); then
+    this=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    for suite in bookworm trixie forky; do
+        [ "$suite" = "$this" ] || suites+=("$suite")
+    done
+fi
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+pids=()
+for suite in "${suites[@]}"; do
+    bash tests/other-release.sh "$suite" >"$logs/$suite.log" 2>&1 &
+    pids+=($!)
+done
+failed=()
+for index in "${!suites[@]}"; do
+    status=0
+    wait "${pids[$index]}" || status=$?
+    cat "$logs/${suites[$index]}.log"
+    ((status == 0)) || failed+=("${suites[$index]}")
+done
+((${#failed[@]} == 0)) || { echo "FAIL: the suite on Debian ${failed[*]}"; exit 1; }
