@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
-# Installs what Tintsmith needs on Debian 12 or 13 (only what is missing) and
+# Installs what Tintsmith needs on Debian 12, 13 or 14 (only what is missing) and
 # builds it, then starts it ("run": what building and running need) or runs
 # the whole test suite ("test": the test tools as well, and the tests built).
 # TINTSMITH_PRESET names the configuration of the test build (CMakePresets.json):
