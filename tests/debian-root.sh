@@ -45,6 +45,9 @@ debian_root() {
     [ "$suite" != forky ] ||
         echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99snapshot-valid-until"
     cp /etc/resolv.conf "$root/etc/"
+    # A mount point of its own, so that a mount namespace made inside it can
+    # give its / the propagation it wants.
+    mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     # Slaves: where / has shared propagation, as under systemd, unmounting a
     # plain recursive bind would unmount the host's own /dev/pts, /sys/fs/cgroup...
@@ -55,14 +58,14 @@ debian_root() {
     done
 }
 
-# Unmounts whatever is mounted below the root, the deepest first (debootstrap,
+# Unmounts whatever is mounted on and below the root, the deepest first (debootstrap,
 # when it is stopped, can leave its own /proc and /sys behind too), and removes
 # the root only once nothing is mounted below it.
 remove_root() {
     local mounted
-    mounted=$(awk -v below="$root/" 'index($2, below) == 1 {print $2}' /proc/mounts | sort -r)
+    mounted=$(awk -v root="$root" '$2 == root || index($2, root "/") == 1 {print $2}' /proc/mounts | sort -r)
     [ -z "$mounted" ] || xargs -r -n 1 umount <<<"$mounted" || true
-    grep -q " $root/" /proc/mounts || rm -rf "$root" "$root.log"
+    grep -qE " ${root}[/ ]" /proc/mounts || rm -rf "$root" "$root.log"
 }
 
 root_source() {
@@ -74,5 +77,5 @@ root_source() {
 # side do not see each other's processes (the Orca test skips when an Orca it
 # did not start is running).
 in_root() {
-    unshare --pid --fork --mount-proc="$root/proc" chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
+    chroot "$root" unshare --pid --fork --mount-proc env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
 }
