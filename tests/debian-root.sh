@@ -15,11 +15,17 @@
 # Long enough for a slow mirror; debootstrap itself waits on a stalled one forever.
 debootstrap_deadline_seconds=900
 
+# Installs debootstrap where it is missing. Roots made side by side need it
+# installed first: two apt-get runs at once fail on dpkg's lock.
+have_debootstrap() {
+    command -v debootstrap >/dev/null ||
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap >/dev/null
+}
+
 debian_root() {
     local suite=$1 mirror
     [ "$(id -u)" -eq 0 ] || { echo "FAIL: making a Debian root needs root"; exit 1; }
-    command -v debootstrap >/dev/null ||
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap >/dev/null
+    have_debootstrap
     mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
     root=$(mktemp -d /var/tmp/tintsmith-"$suite".XXXXXX)
     # As a root's / is: apt's unprivileged _apt user must reach its lists.

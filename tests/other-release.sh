@@ -39,6 +39,7 @@ if ((${#suites[@]} == 0)); then
         [ "$suite" = "$this" ] || suites+=("$suite")
     done
 fi
+have_debootstrap
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 pids=()
