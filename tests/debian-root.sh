@@ -3,6 +3,7 @@
 # SPDX-License-Identifier: MIT
 # A fresh Debian root made with debootstrap, for a CI stage that works on a
 # release of its own. Sourced by such a stage, which runs as root:
+#   have_debootstrap     installs debootstrap where it is missing
 #   debian_root SUITE    makes the root in $root, with /proc, /dev and /sys
 #                        mounted, and removes it when the stage exits
 #   root_source          copies the source as it stands, committed or not,
