@@ -29,6 +29,7 @@ private slots:
     void aboutComesBackFromMinimized();
     void aboutStaysUsableWhileTheChooserIsOpen();
     void afterClosingAboutCreatesItAfresh();
+    void closeReleasedOutsideKeepsAboutOpen();
     void aboutRightAfterCloseIsANewWindow();
     void bothWindowsTakeInput();
     void eachWindowKeepsTheProgramRunning_data();
@@ -151,6 +152,26 @@ void AboutTest::afterClosingAboutCreatesItAfresh()
     Form1 *second = openAbout();
     QVERIFY(second);
     QCOMPARE(second->geometry(), QRect(151, 114, 444, 258));
+}
+
+void AboutTest::closeReleasedOutsideKeepsAboutOpen()
+{
+    // A user who presses Close and drags off it before letting go keeps About.
+    QPointer<Form1> about = openAbout();
+    QVERIFY(about);
+    auto *close = about->findChild<QPushButton *>("Command1");
+    QTest::mousePress(close, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(about && about->isVisible(), "About closed on the press of Close");
+    const QPoint aboveClose(close->width() / 2, -close->height());
+    QVERIFY(about->rect().contains(close->mapTo(about.data(), aboveClose)));
+    QTest::mouseMove(close, aboveClose);
+    QTest::mouseRelease(close, Qt::LeftButton, {}, aboveClose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(about && about->isVisible(), "About closed on a release outside Close");
+    // Pressed and released on it, Close closes About.
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(about.isNull());
 }
 
 void AboutTest::aboutRightAfterCloseIsANewWindow()
