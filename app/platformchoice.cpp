@@ -54,8 +54,7 @@ Environment platformEnvironment()
 std::string platformChoice(const Environment &environment)
 {
     const bool chosenByUser = isSet(environment, "QT_QPA_PLATFORM") || isSet(environment, "QT_WAYLAND_DECORATION");
-    if (onGnome(environment) && isSet(environment, "WAYLAND_DISPLAY") && isSet(environment, "DISPLAY") &&
-        !chosenByUser)
+    if (onGnome(environment) && isSet(environment, "WAYLAND_DISPLAY") && isSet(environment, "DISPLAY") && !chosenByUser)
         return "xcb;wayland";
     return {};
 }

@@ -387,7 +387,8 @@ void AccessibilityTest::typingAheadAfterTabReplacesTheText()
     TextBox *swatch = main.box("txtColor");
     swatch->setText(QStringLiteral("xyz"));
     main.button("cmdClose")->setFocus();
-    typeAhead(main.window, {tab, {Qt::Key_A, Qt::NoModifier, QStringLiteral("a")},
+    typeAhead(main.window, {tab,
+                            {Qt::Key_A, Qt::NoModifier, QStringLiteral("a")},
                             {Qt::Key_B, Qt::NoModifier, QStringLiteral("b")},
                             {Qt::Key_C, Qt::NoModifier, QStringLiteral("c")}});
     QCOMPARE(QApplication::focusWidget(), swatch);

@@ -27,14 +27,13 @@ void PlatformChoiceTest::choosesFromTheEnvironment_data()
     QTest::newRow("no desktop") << bothDisplays << "";
     QTest::newRow("GNOME") << gnomeOnWayland << "xcb;wayland";
     QTest::newRow("ubuntu:GNOME") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=ubuntu:GNOME"} << "xcb;wayland";
-    QTest::newRow("GNOME-Flashback:GNOME") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=GNOME-Flashback:GNOME"}
-                                           << "xcb;wayland";
+    QTest::newRow("GNOME-Flashback:GNOME")
+        << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=GNOME-Flashback:GNOME"} << "xcb;wayland";
     QTest::newRow("GNOME-Flashback alone") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=GNOME-Flashback"} << "";
     QTest::newRow("KDE") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=KDE"} << "";
     QTest::newRow("QT_QPA_PLATFORM set") << gnomeOnWayland + QStringList{"QT_QPA_PLATFORM=wayland"} << "";
     QTest::newRow("QT_QPA_PLATFORM set empty") << gnomeOnWayland + QStringList{"QT_QPA_PLATFORM="} << "xcb;wayland";
-    QTest::newRow("QT_WAYLAND_DECORATION set") << gnomeOnWayland + QStringList{"QT_WAYLAND_DECORATION=adwaita"}
-                                               << "";
+    QTest::newRow("QT_WAYLAND_DECORATION set") << gnomeOnWayland + QStringList{"QT_WAYLAND_DECORATION=adwaita"} << "";
     QTest::newRow("DISPLAY unset") << QStringList{"XDG_CURRENT_DESKTOP=GNOME", "WAYLAND_DISPLAY=wayland-0"} << "";
     QTest::newRow("WAYLAND_DISPLAY unset") << QStringList{"XDG_CURRENT_DESKTOP=GNOME", "DISPLAY=:0"} << "";
 }

@@ -117,7 +117,6 @@ public:
 
 private:
     TextBox *box() const { return static_cast<TextBox *>(widget()); }
-
 };
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -161,7 +160,6 @@ QAccessibleInterface *interfaceFor(const QString &, QObject *object)
 #endif
     return nullptr;
 }
-
 
 // What screen readers are told of the text boxes' focus and selection, put in
 // the order they need; what the boxes do is QLineEdit's own. Seen in Qt 6.4.2
