@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <ranges>
 #include <string_view>
 
 namespace {
@@ -26,11 +25,15 @@ bool onGnome(const Environment &environment)
     const auto found = environment.find("XDG_CURRENT_DESKTOP");
     if (found == environment.end())
         return false;
-    for (const auto name : std::views::split(std::string_view(found->second), ':')) {
-        if (std::string_view(name.begin(), name.end()) == "GNOME")
+    std::string_view names = found->second;
+    while (true) {
+        const std::size_t colon = names.find(':');
+        if (names.substr(0, colon) == "GNOME")
             return true;
+        if (colon == std::string_view::npos)
+            return false;
+        names.remove_prefix(colon + 1);
     }
-    return false;
 }
 
 } // namespace

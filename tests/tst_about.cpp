@@ -157,18 +157,19 @@ void AboutTest::afterClosingAboutCreatesItAfresh()
 void AboutTest::closeReleasedOutsideKeepsAboutOpen()
 {
     // A user who presses Close and drags off it before letting go keeps About.
-    QPointer<Form1> about = openAbout();
-    QVERIFY(about);
-    auto *close = about->findChild<QPushButton *>("Command1");
+    Form1 *opened = openAbout();
+    QVERIFY(opened);
+    const QPointer<Form1> about = opened;
+    auto *close = opened->findChild<QPushButton *>("Command1");
+    const QPoint aboveClose(close->width() / 2, -close->height());
+    QVERIFY(opened->rect().contains(close->mapTo(opened, aboveClose)));
     QTest::mousePress(close, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(about && about->isVisible(), "About closed on the press of Close");
-    const QPoint aboveClose(close->width() / 2, -close->height());
-    QVERIFY(about->rect().contains(close->mapTo(about.data(), aboveClose)));
+    QVERIFY2(!about.isNull() && opened->isVisible(), "About closed on the press of Close");
     QTest::mouseMove(close, aboveClose);
     QTest::mouseRelease(close, Qt::LeftButton, {}, aboveClose);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(about && about->isVisible(), "About closed on a release outside Close");
+    QVERIFY2(!about.isNull() && opened->isVisible(), "About closed on a release outside Close");
     // Pressed and released on it, Close closes About.
     QTest::mouseClick(close, Qt::LeftButton);
     QTRY_VERIFY(about.isNull());

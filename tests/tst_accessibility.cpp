@@ -42,7 +42,9 @@ using Strokes = QList<Stroke>;
 
 Strokes repeated(const Stroke &stroke, int times)
 {
-    return Strokes(times, stroke);
+    Strokes strokes;
+    strokes.fill(stroke, times);
+    return strokes;
 }
 
 // Keys a user typed ahead, all waiting in the queue before the first is

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QWindow>
+#include <QtEndian>
 
 namespace {
 
@@ -57,35 +58,30 @@ private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
         if (eventType == "xcb_generic_event_t" && window->windowHandle() &&
-            focusTakenFrom(*static_cast<const XcbFocusOut *>(message), window->windowHandle()->winId())) {
+            focusTakenFrom(static_cast<const uchar *>(message), window->windowHandle()->winId())) {
             handedOver = true;
             deleteLater();
         }
         return false;
     }
 
-    // The start of an X event as xcb hands it over; a FocusOut event
-    // (xcb_focus_out_event_t) is laid out so.
-    struct XcbFocusOut {
-        quint8 responseType;
-        quint8 detail;
-        quint16 sequence;
-        quint32 window;
-        quint8 mode;
-    };
-
-    // Whether X moved the keyboard focus from WINDOW to another window for
-    // good: not into a window inside it, not where only the pointer is, not
-    // for a grab that gives it back.
-    static bool focusTakenFrom(const XcbFocusOut &event, WId window)
+    // Whether the X event, as xcb hands it over, is a FocusOut that moves the
+    // keyboard focus from WINDOW to another window for good: not into a window
+    // inside it, not where only the pointer is, not for a grab that gives it
+    // back. The X protocol lays a FocusOut out so: its code, the detail, two
+    // bytes of sequence number, the window, the mode.
+    static bool focusTakenFrom(const uchar *event, WId window)
     {
-        constexpr quint8 focusOut = 10;
-        constexpr quint8 notifyInferior = 2;
-        constexpr quint8 notifyPointer = 5;
-        constexpr quint8 notifyGrab = 1;
-        constexpr quint8 notifyUngrab = 2;
-        return (event.responseType & 0x7f) == focusOut && event.window == window && event.detail != notifyInferior &&
-               event.detail != notifyPointer && event.mode != notifyGrab && event.mode != notifyUngrab;
+        constexpr uchar focusOut = 10;
+        constexpr uchar notifyInferior = 2;
+        constexpr uchar notifyPointer = 5;
+        constexpr uchar notifyGrab = 1;
+        constexpr uchar notifyUngrab = 2;
+        const uchar code = event[0] & 0x7f;
+        const uchar detail = event[1];
+        const uchar mode = event[8];
+        return code == focusOut && qFromUnaligned<quint32>(event + 4) == window && detail != notifyInferior &&
+               detail != notifyPointer && mode != notifyGrab && mode != notifyUngrab;
     }
 
     QWidget *window;
