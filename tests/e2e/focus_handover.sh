@@ -81,6 +81,17 @@ picture_differs() {
     [ "$(client_picture "$1")" != "$2" ]
 }
 
+# Opens the chooser by Alt+P and closes it by KEY; the main window then has the keyboard.
+chooser_opened_and_closed_by() {
+    local chooser
+    xdotool key alt+p
+    chooser=$(wait_for_managed Color)
+    wait_for_keyboard "$chooser" "the chooser"
+    xdotool key "$1"
+    wait_until "the chooser closing on $1" "$patience" not_managed Color
+    wait_for_keyboard "$main" "the main window after $1 closed the chooser"
+}
+
 "$tintsmith" &
 app=$!
 main=$(wait_for_managed "Tintsmith!")
@@ -97,12 +108,7 @@ xdotool key alt+r Tab Tab Tab
 for closing_key in Return Escape; do
     # Without a click the main window has the keyboard again once the chooser
     # has closed: Alt+A opens About, and Alt+C closes it.
-    xdotool key alt+p
-    chooser=$(wait_for_managed Color)
-    wait_for_keyboard "$chooser" "the chooser"
-    xdotool key "$closing_key"
-    wait_until "the chooser closing on $closing_key" "$patience" not_managed Color
-    wait_for_keyboard "$main" "the main window after $closing_key closed the chooser"
+    chooser_opened_and_closed_by "$closing_key"
     xdotool key alt+a
     about=$(wait_for_managed "About!")
     wait_for_keyboard "$about" "About, opened by Alt+A after $closing_key closed the chooser"
@@ -112,12 +118,7 @@ for closing_key in Return Escape; do
     echo "ok   Alt+A works at once after $closing_key closed the chooser"
 
     # One click on xlogo, at once after the chooser has closed, hands it the keyboard.
-    xdotool key alt+p
-    chooser=$(wait_for_managed Color)
-    wait_for_keyboard "$chooser" "the chooser"
-    xdotool key "$closing_key"
-    wait_until "the chooser closing on $closing_key" "$patience" not_managed Color
-    wait_for_keyboard "$main" "the main window after $closing_key closed the chooser"
+    chooser_opened_and_closed_by "$closing_key"
     with_keyboard=$(client_picture "$main")
     click_in "$xlogo" 80 80
     wait_for_keyboard "$xlogo" "xlogo, clicked after $closing_key closed the chooser"
