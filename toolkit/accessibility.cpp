@@ -168,7 +168,8 @@ QAccessibleInterface *interfaceFor(const QString &, QObject *object)
 //   the focus, inside its focus-in event, and QWidget::setFocus tells of the
 //   focus only after that event. Told of a selection in a box not yet focused,
 //   Orca 43 reads the box as fragments (" 0" as " ", "00" as "0 selected").
-//   So the box's selection and caret news wait until its focus has been told.
+//   So the box's selection and caret news wait until its focus has been told,
+//   or at the latest until the event loop runs again.
 // - QLineEdit drops its selection as it loses the focus, and tells so; Orca
 //   (43 and 48) then says "Text unselected." of the box being left, whatever
 //   has the focus by then. That news is dropped.
@@ -232,6 +233,16 @@ void order(QAccessibleEvent *event)
                 waiting = textBox;
                 selectionWaits = false;
                 caretWaits = false;
+                // Should its focus never be told, the news still goes, a turn of the event loop later.
+                QMetaObject::invokeMethod(
+                    textBox,
+                    [textBox] {
+                        if (waiting == textBox) {
+                            waiting = nullptr;
+                            tellWaitingNews(textBox);
+                        }
+                    },
+                    Qt::QueuedConnection);
             }
             (selectionNews ? selectionWaits : caretWaits) = true;
             return;
