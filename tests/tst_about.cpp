@@ -29,6 +29,7 @@ private slots:
     void aboutComesBackFromMinimized();
     void aboutStaysUsableWhileTheChooserIsOpen();
     void afterClosingAboutCreatesItAfresh();
+    void closeReleasedOutsideKeepsAboutOpen();
     void aboutRightAfterCloseIsANewWindow();
     void bothWindowsTakeInput();
     void eachWindowKeepsTheProgramRunning_data();
@@ -151,6 +152,27 @@ void AboutTest::afterClosingAboutCreatesItAfresh()
     Form1 *second = openAbout();
     QVERIFY(second);
     QCOMPARE(second->geometry(), QRect(151, 114, 444, 258));
+}
+
+void AboutTest::closeReleasedOutsideKeepsAboutOpen()
+{
+    // A user who presses Close and drags off it before letting go keeps About.
+    Form1 *opened = openAbout();
+    QVERIFY(opened);
+    const QPointer<Form1> about = opened;
+    auto *close = opened->findChild<QPushButton *>("Command1");
+    const QPoint aboveClose(close->width() / 2, -close->height());
+    QVERIFY(opened->rect().contains(close->mapTo(opened, aboveClose)));
+    QTest::mousePress(close, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!about.isNull() && opened->isVisible(), "About closed on the press of Close");
+    QTest::mouseMove(close, aboveClose);
+    QTest::mouseRelease(close, Qt::LeftButton, {}, aboveClose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!about.isNull() && opened->isVisible(), "About closed on a release outside Close");
+    // Pressed and released on it, Close closes About.
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(about.isNull());
 }
 
 void AboutTest::aboutRightAfterCloseIsANewWindow()

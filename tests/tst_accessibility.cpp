@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
+#include <QWindow>
 
 namespace {
 
@@ -31,7 +32,42 @@ PaletteSwatch *swatchFor(QDialog *dialog, const char *code)
     return dialog->findChild<PaletteSwatch *>(QStringLiteral("swatch ") + QLatin1String(code));
 }
 
+// One key as the keyboard gives it: the key, the modifiers held, the text it types.
+struct Stroke {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+};
+using Strokes = QList<Stroke>;
+
+Strokes repeated(const Stroke &stroke, int times)
+{
+    Strokes strokes;
+    strokes.fill(stroke, times);
+    return strokes;
+}
+
+// Keys a user typed ahead, all waiting in the queue before the first is
+// handled, as when the program is busy for a moment. Each goes to the window,
+// which hands it to whatever control has the focus when its turn comes.
+void typeAhead(QWidget *window, const Strokes &strokes)
+{
+    QWindow *handle = window->windowHandle();
+    for (const Stroke &stroke : strokes) {
+        QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text));
+        QCoreApplication::postEvent(handle,
+                                    new QKeyEvent(QEvent::KeyRelease, stroke.key, stroke.modifiers, stroke.text));
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
+const Stroke tab{Qt::Key_Tab, Qt::NoModifier, {}};
+const Stroke backtab{Qt::Key_Backtab, Qt::ShiftModifier, {}};
+const Stroke ctrlC{Qt::Key_C, Qt::ControlModifier, {}};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Strokes)
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -47,12 +83,14 @@ private slots:
     void everyBoxGivesItsTextAsOneRun_data();
     void everyBoxGivesItsTextAsOneRun();
     void aBoxNamedBeforeItIsMadeReadOnlyIsStillABox();
+    void characterRectanglesAreWhereTheBoxDrawsThem_data();
     void characterRectanglesAreWhereTheBoxDrawsThem();
     void barsSpeakTheirValues();
     void swatchDescribesItsColourByItsCode();
-    void tabSelectsTheWholeTextOnceFocused();
-    void tabThenCopyTakesTheCode();
-    void typingAfterTabReplacesTheText();
+    void tabSelectsTheWholeText();
+    void copyTypedAheadTakesTheBoxTabReached_data();
+    void copyTypedAheadTakesTheBoxTabReached();
+    void typingAheadAfterTabReplacesTheText();
     void chooserSwatchesNameTheirColour();
     void chooserSwatchesAreOneChoiceAmongMany();
     void aSwatchsActionChoosesIt();
@@ -209,31 +247,75 @@ void AccessibilityTest::aBoxNamedBeforeItIsMadeReadOnlyIsStillABox()
     QCOMPARE(end, 2);
 }
 
+void AccessibilityTest::characterRectanglesAreWhereTheBoxDrawsThem_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("caretAtStart");
+    QTest::newRow("Text3") << "Text3"
+                           << " 255" << false;
+    // Far wider than the box: shown scrolled to its end, where the caret is.
+    const QString wide = QStringLiteral("0123456789").repeated(12);
+    QTest::newRow("txtColor, scrolled to its end") << "txtColor" << wide << false;
+    QTest::newRow("txtColor, back at its start") << "txtColor" << wide << true;
+}
+
 void AccessibilityTest::characterRectanglesAreWhereTheBoxDrawsThem()
 {
-    main.bar("hsbRed")->setValue(255);
-    TextBox *box = main.box("Text3");
-    const QString text = box->text();
-    QCOMPARE(text, QStringLiteral(" 255"));
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(bool, caretAtStart);
+    TextBox *box = main.box(control.toLatin1().constData());
+    if (box->isReadOnly())
+        main.bar("hsbRed")->setValue(255);
+    else
+        box->setText(text);
+    if (caretAtStart) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+    }
+    // Drawn, as on the screen before anyone asks: QLineEdit scrolls its text as it paints.
+    box->repaint();
+    QCOMPARE(box->text(), text);
     QAccessibleTextInterface *face = accessible(box)->textInterface();
     const QFontMetrics metrics(box->font());
+    const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    // Each character that the box shows whole, by Qt's own hit test of the box
+    // (cursorPositionAt gives the nearest caret position): just inside the
+    // left edge is before the character, just inside the right edge after it.
+    QList<int> shown;
     for (int offset = 0; offset < text.size(); ++offset) {
         const QRect rect = face->characterRect(offset);
         const QString at = QStringLiteral("character %1").arg(offset);
-        QCOMPARE(rect.width(), metrics.horizontalAdvance(text.at(offset)));
-        QVERIFY2(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(rect), qPrintable(at));
-        // Qt's own hit test of the box (cursorPositionAt gives the nearest
-        // caret position): just inside the left edge is before the
-        // character, just inside the right edge after it.
+        // The font's advances are fractional: each character's rounded width.
+        QVERIFY2(qAbs(rect.width() - metrics.horizontalAdvance(text.at(offset))) <= 1, qPrintable(at));
         const int y = box->mapFromGlobal(rect.center()).y();
         const int left = box->mapFromGlobal(rect.topLeft()).x();
+        if (!onScreen.contains(rect)) {
+            QVERIFY2(!onScreen.contains(rect.center()) || left < 0 || left + rect.width() > box->width(),
+                     qPrintable(at));
+            continue;
+        }
+        shown << offset;
         QCOMPARE(box->cursorPositionAt(QPoint(left + 1, y)), offset);
         if (rect.width() > 3)
             QCOMPARE(box->cursorPositionAt(QPoint(left + rect.width() - 2, y)), offset + 1);
         QCOMPARE(face->offsetAtPoint(rect.center()), offset);
     }
+    // The caret's end of the text is in view, the other end of a long text not.
+    QVERIFY(!shown.isEmpty());
+    const int last = static_cast<int>(text.size()) - 1;
+    if (caretAtStart) {
+        QCOMPARE(shown.first(), 0);
+    } else {
+        QCOMPARE(shown.last(), last);
+    }
+    if (metrics.horizontalAdvance(text) > box->width())
+        QVERIFY(caretAtStart ? !shown.contains(last) : !shown.contains(0));
     QCOMPARE(face->characterRect(static_cast<int>(text.size())), QRect());
-    QCOMPARE(face->offsetAtPoint(box->mapToGlobal(QPoint(box->width() - 2, box->height() / 2))), -1);
+    if (!caretAtStart)
+        QCOMPARE(face->offsetAtPoint(box->mapToGlobal(QPoint(box->width() - 2, box->height() / 2))), -1);
+    QCOMPARE(face->offsetAtPoint(box->mapToGlobal(QPoint(box->width() / 2, -5))), -1);
 }
 
 void AccessibilityTest::barsSpeakTheirValues()
@@ -260,17 +342,15 @@ void AccessibilityTest::swatchDescribesItsColourByItsCode()
     QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("FF0A00"));
 }
 
-void AccessibilityTest::tabSelectsTheWholeTextOnceFocused()
+void AccessibilityTest::tabSelectsTheWholeText()
 {
     main.button("cmdClose")->setFocus();
     QTest::keyClick(main.button("cmdClose"), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1"));
-    // Not yet inside the focus change, which screen readers hear of first...
-    QCOMPARE(accessible(main.box("Text1"))->textInterface()->selectionCount(), 0);
-    // ...but as soon as the event loop runs.
+    // At once, as in a QLineEdit: the next key finds it selected.
     QAccessibleTextInterface *text = accessible(main.box("Text1"))->textInterface();
-    QTRY_COMPARE(text->selectionCount(), 1);
+    QCOMPARE(text->selectionCount(), 1);
     int start = -1;
     int end = -1;
     text->selection(0, &start, &end);
@@ -280,35 +360,41 @@ void AccessibilityTest::tabSelectsTheWholeTextOnceFocused()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtColor"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTRY_COMPARE(main.box("Text1")->selectedText(), QStringLiteral(" 0"));
+    QCOMPARE(main.box("Text1")->selectedText(), QStringLiteral(" 0"));
 }
 
-void AccessibilityTest::tabThenCopyTakesTheCode()
+void AccessibilityTest::copyTypedAheadTakesTheBoxTabReached_data()
 {
+    QTest::addColumn<Strokes>("keys");
+    // From hsbRed, the first control: Tab twelve times reaches Text7, and
+    // Shift+Tab three times goes back round to it.
+    QTest::newRow("Tab x12, Ctrl+C") << repeated(tab, 12) + Strokes{ctrlC};
+    QTest::newRow("Shift+Tab x3, Ctrl+C") << repeated(backtab, 3) + Strokes{ctrlC};
+}
+
+void AccessibilityTest::copyTypedAheadTakesTheBoxTabReached()
+{
+    QFETCH(Strokes, keys);
     main.bar("hsbRed")->setValue(255);
     QTest::mouseClick(main.button("Command1"), Qt::LeftButton);
     QApplication::clipboard()->setText(QStringLiteral("marker"));
-    main.box("Text6")->setFocus();
-    QTest::keyClick(main.box("Text6"), Qt::Key_Tab);
+    main.bar("hsbRed")->setFocus();
+    typeAhead(main.window, keys);
     QCOMPARE(QApplication::focusWidget(), main.box("Text7"));
-    QTRY_VERIFY(main.box("Text7")->hasSelectedText());
-    QTest::keyClick(main.box("Text7"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("FF0000"));
 }
 
-void AccessibilityTest::typingAfterTabReplacesTheText()
+void AccessibilityTest::typingAheadAfterTabReplacesTheText()
 {
     TextBox *swatch = main.box("txtColor");
+    swatch->setText(QStringLiteral("xyz"));
     main.button("cmdClose")->setFocus();
-    QTest::keyClick(main.button("cmdClose"), Qt::Key_Tab);
+    typeAhead(main.window, {tab,
+                            {Qt::Key_A, Qt::NoModifier, QStringLiteral("a")},
+                            {Qt::Key_B, Qt::NoModifier, QStringLiteral("b")},
+                            {Qt::Key_C, Qt::NoModifier, QStringLiteral("c")}});
     QCOMPARE(QApplication::focusWidget(), swatch);
-    QTest::keyClicks(swatch, QStringLiteral("hello"));
-    QTest::keyClick(swatch, Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), swatch);
-    QTRY_VERIFY(swatch->hasSelectedText());
-    QTest::keyClicks(swatch, QStringLiteral("X"));
-    QCOMPARE(swatch->text(), QStringLiteral("X"));
+    QCOMPARE(swatch->text(), QStringLiteral("abc"));
 }
 
 void AccessibilityTest::chooserSwatchesNameTheirColour()

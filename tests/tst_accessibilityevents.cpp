@@ -127,9 +127,9 @@ void AccessibilityEventsTest::tabTellsTheFocusBeforeTheSelection()
     main.box("txtColor")->setFocus();
     selectionsAndFocus.clear();
     QTest::keyClick(main.box("txtColor"), Qt::Key_Tab);
-    QTRY_VERIFY(main.box("Text1")->hasSelectedText());
+    QVERIFY(main.box("Text1")->hasSelectedText());
     QTest::keyClick(main.box("Text1"), Qt::Key_Tab);
-    QTRY_VERIFY(main.box("Text2")->hasSelectedText());
+    QVERIFY(main.box("Text2")->hasSelectedText());
     QCOMPARE(selectionsAndFocus, (QStringList{QStringLiteral("focus Text1"), QStringLiteral("Text1 0-2"),
                                               QStringLiteral("focus Text2"), QStringLiteral("Text2 0-2")}));
     QVERIFY(!main.box("Text1")->hasSelectedText());

@@ -7,8 +7,9 @@
 #include "textbox.h"
 
 #include <QAccessibleWidget>
-#include <QStyle>
-#include <QStyleOptionFrame>
+#include <QPointer>
+
+#include <utility>
 
 namespace {
 
@@ -20,15 +21,16 @@ namespace {
 //   short of its last character (" 0" as " ", "00" as "0"); Orca 48
 //   (Debian 13) reads it whole all the same. Here the text is one run.
 // - characterRect() is measured from the widget's edge, not from where the
-//   text is drawn, so flat review and magnifiers point beside the character.
+//   text is drawn, so flat review and magnifiers point beside the character;
+//   here it is where QLineEdit draws it, scrolled text too (TextBox).
 // Chosen by class, for every text box, so it does not matter which
 // accessibility call comes first; the read-only state is read each time.
 class TextBoxAccessible : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
 public:
-    explicit TextBoxAccessible(TextBox *box)
-        : QAccessibleWidget(box, QAccessible::EditableText)
+    explicit TextBoxAccessible(TextBox *textBox)
+        : QAccessibleWidget(textBox, QAccessible::EditableText)
     {
     }
 
@@ -43,11 +45,11 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = box()->isReadOnly();
-        state.editable = !box()->isReadOnly();
-        state.selectableText = true;
-        return state;
+        QAccessible::State flags = QAccessibleWidget::state();
+        flags.readOnly = box()->isReadOnly();
+        flags.editable = !box()->isReadOnly();
+        flags.selectableText = true;
+        return flags;
     }
 
     QString text(QAccessible::Text type) const override
@@ -77,22 +79,19 @@ public:
 
     QRect characterRect(int offset) const override
     {
-        const QString shown = box()->text();
-        if (offset < 0 || offset >= shown.size())
-            return {};
-        const QFontMetrics metrics = box()->fontMetrics();
-        const QRect area = textArea();
-        const int left = area.left() + metrics.horizontalAdvance(shown.left(offset));
-        const QRect local(left, area.top(), metrics.horizontalAdvance(shown.at(offset)), area.height());
-        return {box()->mapToGlobal(local.topLeft()), local.size()};
+        const QRect local = box()->characterRect(offset);
+        return local.isNull() ? QRect() : QRect(box()->mapToGlobal(local.topLeft()), local.size());
     }
 
-    // The character under the point, or -1 (Qt's own gives the nearest
+    // The character shown under the point, or -1 (Qt's own gives the nearest
     // cursor position, which is the next character's right of a middle).
     int offsetAtPoint(const QPoint &point) const override
     {
+        const QPoint local = box()->mapFromGlobal(point);
+        if (!box()->textArea().contains(local))
+            return -1;
         for (int offset = 0; offset < characterCount(); ++offset) {
-            if (characterRect(offset).contains(point))
+            if (box()->characterRect(offset).contains(local))
                 return offset;
         }
         return -1;
@@ -108,32 +107,16 @@ public:
     }
 
     void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString &text) override
+    void insertText(int offset, const QString &inserted) override { replaceText(offset, offset, inserted); }
+    void replaceText(int startOffset, int endOffset, const QString &replacement) override
     {
         if (box()->isReadOnly())
             return;
-        box()->setText(box()->text().replace(startOffset, endOffset - startOffset, text));
+        box()->setText(box()->text().replace(startOffset, endOffset - startOffset, replacement));
     }
 
 private:
     TextBox *box() const { return static_cast<TextBox *>(widget()); }
-
-    // Where the box draws its text, as QLineEdit lays it out: inside the
-    // style's contents rectangle, the text margins and Qt's fixed two-pixel
-    // margin on either side.
-    QRect textArea() const
-    {
-        QStyleOptionFrame frame;
-        frame.initFrom(box());
-        frame.lineWidth =
-            box()->hasFrame() ? box()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box()) : 0;
-        frame.state |= QStyle::State_Sunken;
-        const QRect contents = box()->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box());
-        constexpr int qlineeditHorizontalMargin = 2;
-        return contents.marginsRemoved(box()->textMargins())
-            .adjusted(qlineeditHorizontalMargin, 0, -qlineeditHorizontalMargin, 0);
-    }
 };
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -169,8 +152,8 @@ QAccessibleInterface *interfaceFor(const QString &, QObject *object)
     // Qt speaks a plain top-level widget as a client area, not as a window.
     if (auto *form = qobject_cast<Form *>(object))
         return new QAccessibleWidget(form, roleOf(form->spokenAs()));
-    if (auto *box = qobject_cast<TextBox *>(object))
-        return new TextBoxAccessible(box);
+    if (auto *textBox = qobject_cast<TextBox *>(object))
+        return new TextBoxAccessible(textBox);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (auto *notice = dynamic_cast<SpokenNotice *>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
@@ -178,12 +161,111 @@ QAccessibleInterface *interfaceFor(const QString &, QObject *object)
     return nullptr;
 }
 
+// What screen readers are told of the text boxes' focus and selection, put in
+// the order they need; what the boxes do is QLineEdit's own. Seen in Qt 6.4.2
+// and 6.8.2 alike:
+// - QLineEdit selects its whole text when Tab, Backtab or an access key brings
+//   the focus, inside its focus-in event, and QWidget::setFocus tells of the
+//   focus only after that event. Told of a selection in a box not yet focused,
+//   Orca 43 reads the box as fragments (" 0" as " ", "00" as "0 selected").
+//   So the box's selection and caret news wait until its focus has been told,
+//   or at the latest until the event loop runs again.
+// - QLineEdit drops its selection as it loses the focus, and tells so; Orca
+//   (43 and 48) then says "Text unselected." of the box being left, whatever
+//   has the focus by then. That news is dropped.
+namespace spokenorder {
+
+// The handler installed before this one; none means Qt's own bridge.
+QAccessible::UpdateHandler passedOn = nullptr;
+// The object whose focus screen readers heard of last.
+QPointer<QObject> focusTold;
+// The focused box whose news waits for its focus to be told, and which news.
+QPointer<TextBox> waiting;
+bool selectionWaits = false;
+bool caretWaits = false;
+
+void order(QAccessibleEvent *event);
+
+void tell(QAccessibleEvent *event)
+{
+    if (passedOn) {
+        passedOn(event);
+        return;
+    }
+    // With no handler installed, Qt hands the event to its bridge itself.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(order);
+}
+
+// The waiting news, told as the box stands now.
+void tellWaitingNews(TextBox *textBox)
+{
+    if (selectionWaits) {
+        const int start = textBox->hasSelectedText() ? textBox->selectionStart() : -1;
+        const int end = textBox->hasSelectedText() ? start + textBox->selectionLength() : -1;
+        QAccessibleTextSelectionEvent selected(textBox, start, end);
+        selected.setCursorPosition(textBox->cursorPosition());
+        tell(&selected);
+    }
+    if (caretWaits) {
+        QAccessibleTextCursorEvent moved(textBox, textBox->cursorPosition());
+        tell(&moved);
+    }
+}
+
+void order(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    if (type == QAccessible::Focus) {
+        tell(event);
+        focusTold = event->object();
+        const QPointer<TextBox> told = std::exchange(waiting, nullptr);
+        if (told && told == focusTold)
+            tellWaitingNews(told);
+        return;
+    }
+    auto *textBox = qobject_cast<TextBox *>(event->object());
+    const bool selectionNews = type == QAccessible::TextSelectionChanged;
+    if (textBox && (selectionNews || type == QAccessible::TextCaretMoved)) {
+        if (textBox->hasFocus() && focusTold != textBox) {
+            if (waiting != textBox) {
+                waiting = textBox;
+                selectionWaits = false;
+                caretWaits = false;
+                // Should its focus never be told, the news still goes, a turn of the event loop later.
+                QMetaObject::invokeMethod(
+                    textBox,
+                    [textBox] {
+                        if (waiting == textBox) {
+                            waiting = nullptr;
+                            tellWaitingNews(textBox);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+            (selectionNews ? selectionWaits : caretWaits) = true;
+            return;
+        }
+        if (selectionNews && !textBox->hasFocus() && !textBox->hasSelectedText())
+            return;
+    }
+    tell(event);
+}
+
+} // namespace spokenorder
+
 } // namespace
 
 void installAccessibility()
 {
     // Qt asks the factories installed last first, and installs each once.
     QAccessible::installFactory(interfaceFor);
+    // The handler is installed once: a second time it would pass events to itself.
+    static bool ordered = false;
+    if (!ordered)
+        spokenorder::passedOn = QAccessible::installUpdateHandler(spokenorder::order);
+    ordered = true;
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

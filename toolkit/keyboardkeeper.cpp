@@ -3,10 +3,12 @@
 
 #include "keyboardkeeper.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
+#include <QTimer>
 #include <QWindow>
+#include <QtEndian>
 
 namespace {
 
@@ -16,43 +18,74 @@ QWidget *blockedWindow(const QDialog *dialog)
 }
 
 // Where the window manager left the X focus on the window a dialog blocked
-// (KWin on X11, also when the dialog took the keyboard back), Qt's xcb
-// platform (6.4 and 6.8) takes the dialog for focused on its own say. Once
-// the dialog is gone Qt counts no window focused, and 100 ms later clears its
-// focus window once more, since no X FocusIn comes: the X focus is still on
-// the window, but its access keys are dead until a click. So the window asks
-// for the focus at once, and again if Qt lets it go, until the focus goes
-// elsewhere or the user presses a key or a button.
-class FocusReturn : public QObject {
+// (kwin_x11 5.27 and 6.3, after a click on that window or once the dialog took
+// the keyboard back), Qt's xcb platform (6.4.2 and 6.8.2) takes the dialog for
+// focused on its own say. Once the dialog is gone Qt counts no window focused,
+// and 100 ms after the dialog hid it clears its focus window once more, since
+// no X FocusIn comes: the X focus is still on the window, but its access keys
+// are dead until a click. So the window asks for the focus at once, and again
+// whenever Qt lets it go in the next half second. A focus that X hands to
+// another program ends the guard at once: that loss is real, and stays.
+class FocusReturn : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit FocusReturn(QWidget *window)
         : QObject(window),
           window(window)
     {
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &FocusReturn::focusChanged);
-        qApp->installEventFilter(this);
-        const auto activate = [window] { window->activateWindow(); };
-        QMetaObject::invokeMethod(this, activate, Qt::QueuedConnection);
+        qApp->installNativeEventFilter(this);
+        QTimer::singleShot(guardMs, this, &QObject::deleteLater);
+        QMetaObject::invokeMethod(this, &FocusReturn::takeFocus, Qt::QueuedConnection);
     }
 
 private:
-    void focusChanged(const QWindow *focused)
+    // Qt's own clearing comes 100 ms after the dialog hid; five times that
+    // leaves room for a busy machine.
+    static constexpr int guardMs = 500;
+
+    void takeFocus()
     {
-        if (focused == window->windowHandle())
-            return;
-        if (!focused && window->isVisible())
+        if (!handedOver && window->isVisible() && QGuiApplication::focusWindow() != window->windowHandle())
             window->activateWindow();
-        deleteLater();
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    void focusChanged(const QWindow *focused)
     {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+        if (!focused)
+            takeFocus();
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType == "xcb_generic_event_t" && window->windowHandle() &&
+            focusTakenFrom(static_cast<const uchar *>(message), window->windowHandle()->winId())) {
+            handedOver = true;
             deleteLater();
-        return QObject::eventFilter(watched, event);
+        }
+        return false;
+    }
+
+    // Whether the X event, as xcb hands it over, is a FocusOut that moves the
+    // keyboard focus from WINDOW to another window for good: not into a window
+    // inside it, not where only the pointer is, not for a grab that gives it
+    // back. The X protocol lays a FocusOut out so: its code, the detail, two
+    // bytes of sequence number, the window, the mode.
+    static bool focusTakenFrom(const uchar *event, WId window)
+    {
+        constexpr uchar focusOut = 10;
+        constexpr uchar notifyInferior = 2;
+        constexpr uchar notifyPointer = 5;
+        constexpr uchar notifyGrab = 1;
+        constexpr uchar notifyUngrab = 2;
+        const uchar code = event[0] & 0x7f;
+        const uchar detail = event[1];
+        const uchar mode = event[8];
+        return code == focusOut && qFromUnaligned<quint32>(event + 4) == window && detail != notifyInferior &&
+               detail != notifyPointer && mode != notifyGrab && mode != notifyUngrab;
     }
 
     QWidget *window;
+    bool handedOver = false;
 };
 
 } // namespace

@@ -3,7 +3,8 @@
 
 #include "textbox.h"
 
-#include <QFocusEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 TextBox::TextBox(QWidget *parent)
     : QLineEdit(parent)
@@ -27,51 +28,26 @@ ColourValueType TextBox::backColor() const
                        static_cast<ChannelValue>(base.blue()));
 }
 
-void TextBox::focusInEvent(QFocusEvent *event)
+QRect TextBox::characterRect(int offset) const
 {
-    // QLineEdit selects its whole text when Tab, Backtab or an access key
-    // brings the focus, inside this event; QWidget::setFocus tells screen
-    // readers of the focus only after it (Qt 6.4 and 6.8 alike). Orca then
-    // hears of a selection in a box that is not yet focused, and reads the box
-    // as fragments (" 0" as " ", "00" as "0 selected"). So the focus comes
-    // without the selection, and the selection follows from the event loop,
-    // once the focus has been told.
-    const Qt::FocusReason reason = event->reason();
-    const bool selects =
-        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
-    if (!selects) {
-        QLineEdit::focusInEvent(event);
-        return;
-    }
-    QFocusEvent withoutSelecting(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&withoutSelecting);
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus() && !hasSelectedText())
-                selectAll();
-        },
-        Qt::QueuedConnection);
+    const QString shown = displayText();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    // QLineEdit tells where it draws the caret, scrolled and aligned as shown:
+    // in the middle of cursorRect() (Qt 6.4.2, 6.8.2). Where the text starts
+    // follows from it, and each character from there.
+    const QRect caret = cursorRect();
+    const QFontMetrics metrics = fontMetrics();
+    const int caretX = qRound(QRectF(caret).center().x());
+    const int origin = caretX - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const int left = origin + metrics.horizontalAdvance(shown.left(offset));
+    const int right = origin + metrics.horizontalAdvance(shown.left(offset + 1));
+    return {left, caret.top(), right - left, caret.height()};
 }
 
-void TextBox::focusOutEvent(QFocusEvent *event)
+QRect TextBox::textArea() const
 {
-    // QLineEdit drops its selection as it loses the focus, and tells screen
-    // readers so; Orca (43 and 48) then says "Text unselected." of the box
-    // being left, whatever has the focus by then. The selection that Tab
-    // made is not the user's own, so it goes without a word: with the
-    // signals of QLineEdit's inner line control (a private class of Qt 6.4
-    // and 6.8) held back, and the box repainted by hand.
-    if (hasSelectedText() && event->reason() != Qt::ActiveWindowFocusReason &&
-        event->reason() != Qt::PopupFocusReason) {
-        QObject *lineControl = nullptr;
-        for (QObject *child : children()) {
-            if (child->inherits("QWidgetLineControl"))
-                lineControl = child;
-        }
-        const QSignalBlocker silently(lineControl);
-        deselect();
-        update();
-    }
-    QLineEdit::focusOutEvent(event);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
 }

@@ -8,9 +8,7 @@
 #include <QLineEdit>
 
 // A single-line text box whose background is set as a colour value, spoken as
-// its HTML code. Tab selects its whole text, as in QLineEdit, but only once
-// screen readers have heard of the focus, and leaving it drops the selection
-// only once they have heard of the focus elsewhere.
+// its HTML code; what screen readers hear of it is in accessibility.cpp.
 class TextBox : public QLineEdit {
     Q_OBJECT
 
@@ -20,7 +18,9 @@ public:
     void setBackColor(ColourValueType colour);
     ColourValueType backColor() const;
 
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    // Where the box draws character OFFSET of its text, in its own
+    // coordinates, scrolled as it is shown; null past the end.
+    QRect characterRect(int offset) const;
+    // The part of the box that shows text.
+    QRect textArea() const;
 };

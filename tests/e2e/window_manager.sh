@@ -10,6 +10,8 @@
 command -v xwd >/dev/null || { echo "SKIP: xwd is not installed"; exit 77; }
 # shellcheck source=tests/e2e/xsession.sh
 source "$(dirname "$0")/xsession.sh"
+# shellcheck source=tests/e2e/xpicture.sh
+source "$(dirname "$0")/xpicture.sh"
 tintsmith=$1
 
 # The names of the bits set in a number, lowest bit first: bits VALUE NAME...
@@ -61,26 +63,6 @@ stacking() {
     for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do printf '%d\n' "$id"; done
 }
 topmost() { stacking | tail -n 1; }
-
-# A checksum of what the window's client area shows, once two dumps in a row
-# agree. Only the pixels count: xwd's header holds the window's name, and its
-# colour map follows the header (header size and colour count are big-endian
-# words 1 and 20).
-client_picture() {
-    local dump previous=""
-    for _ in $(seq 40); do
-        dump=$(xwd -id "$1" -silent | {
-            header=$(od -A n -t u4 --endian=big -N 80 | tr -s ' \n' ' ')
-            read -r -a word <<<"$header"
-            tail -c +$((word[0] + 12 * word[19] + 1)) | sha256sum | cut -c1-16
-        })
-        [ "$dump" = "$previous" ] && { echo "$dump"; return; }
-        previous=$dump
-        sleep 0.05
-    done
-    echo "picture of $1 never settled" >&2
-    return 1
-}
 
 start_tintsmith "$tintsmith"
 open_about
