@@ -14,6 +14,7 @@
 # the system's cache where that is current.
 # Usage: make_font_sets DIR   sets font_sets (the names of the sets there are)
 #                             and font_config[NAME] (the configuration file)
+#        build_root_font_config DIR   prints the build-root set's configuration
 
 desktop_font_packages=(fonts-noto-core fonts-noto-cjk fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra
     fonts-noto-mono)
@@ -46,22 +47,29 @@ faces_of() {
     FONTCONFIG_FILE=$1 fc-list : file index | wc -l
 }
 
-make_font_sets() {
-    local dir=$1 faces
-    local tool
+# Writes the build-root set's configuration into DIR, builds its cache, and
+# prints the configuration's path.
+build_root_font_config() {
+    local dir=$1 tool
     for tool in fc-cache fc-list; do
         command -v "$tool" >/dev/null ||
-            { echo "startup: needs fontconfig's $tool (apt-get install fontconfig)" >&2; exit 2; }
+            { echo "needs fontconfig's $tool (apt-get install fontconfig)" >&2; exit 2; }
     done
     mkdir -p "$dir"
     shopt -s nullglob
-    local build_root=(/usr/share/fonts/truetype/liberation* /usr/share/fonts/truetype/dejavu)
+    local folders=(/usr/share/fonts/truetype/liberation* /usr/share/fonts/truetype/dejavu)
     shopt -u nullglob
-    write_font_config "$dir/build-root.conf" "$dir/build-root-cache" "${build_root[@]}"
-    write_font_config "$dir/desktop.conf" "$dir/desktop-cache" /usr/share/fonts /usr/local/share/fonts
+    write_font_config "$dir/build-root.conf" "$dir/build-root-cache" "${folders[@]}"
+    FONTCONFIG_FILE=$dir/build-root.conf fc-cache >/dev/null 2>&1
+    echo "$dir/build-root.conf"
+}
+
+make_font_sets() {
+    local dir=$1 faces
     font_sets=(build-root)
-    font_config[build-root]=$dir/build-root.conf
-    echo "font set build-root: $(faces_of "$dir/build-root.conf") faces"
+    font_config[build-root]=$(build_root_font_config "$dir")
+    echo "font set build-root: $(faces_of "${font_config[build-root]}") faces"
+    write_font_config "$dir/desktop.conf" "$dir/desktop-cache" /usr/share/fonts /usr/local/share/fonts
     faces=$(faces_of "$dir/desktop.conf")
     if [ "$faces" -ge "$desktop_font_faces" ]; then
         font_sets+=(desktop)
