@@ -23,8 +23,9 @@ void buildFloor(QWidget &window)
     window.setWindowTitle(QStringLiteral("Floor"));
     window.setGeometry(184, 36, 379, 407);
     window.setFixedSize(379, 407);
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // The face the main window shows, asked for by its name: the least a
+    // program can ask of Qt's font matching for it.
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(8.25);
     font.setBold(true);
     window.setFont(font);

@@ -2,31 +2,51 @@
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
 # Start-up of Tintsmith against the floor (a bare Qt window with the same
-# controls), on X11 and on Wayland: the time from exec to the first frame,
-# resident memory a second after, and instructions to the first paint.
+# controls and font), on X11 and on Wayland, with a build root's few fonts and
+# with a desktop's thousands (bench/fontsets.sh): the time from exec to the
+# first frame, resident memory a second after, and instructions to the first
+# paint.
 # - X11: a private Xvfb with openbox; the first frame is the X server's
 #   MapNotify of the window manager's frame around the window (mapwatch).
 # - Wayland: a headless weston; the first frame is the first wl_surface.commit
 #   with a buffer attached, stamped in weston's protocol log (commitwatch).
-# The runs of every program under both take turns. A second build folder,
-# built another way (say with -Wl,-z,now), puts its Tintsmith in the same
-# runs, named after the folder.
-# Usage: bench/startup.sh [RUNS] [BUILD-DIR] [SECOND-BUILD-DIR]
-#        (default 15 runs, build/, no second)
+# A run starts every program once under each protocol and font set, in turns,
+# each run starting at another place in the turn; a program's run and the
+# floor's of the same run make a pair. Printed for each font set and protocol:
+# the median time of each program, and the median of the pairs' ratios with
+# its quartiles and range; then the instruction counts and their ratio.
+# The series stay in STARTUP_SERIES (by default a new folder under /tmp), a
+# file for each font set, protocol and program, one run a line.
+# The programs are the build of the preset named (by default TINTSMITH_PRESET's,
+# or dev's), which is configured and built first; a second preset's build (say
+# one linked without -z now) puts its Tintsmith in the same runs, named after
+# the preset. The build's run_benchmarks target hands its own folder over in
+# BENCH_BUILD_DIR instead.
+# Usage: bench/startup.sh [RUNS] [PRESET] [SECOND-PRESET]   (default 31 runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-15}
-build=${2:-build}
+runs=${1:-31}
+preset=${2:-${TINTSMITH_PRESET:-dev}}
 second=${3:-}
+
+# The folder of a preset's build, configured and its programs built.
+built() {
+    local folder
+    folder=$(cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p')
+    cmake --build --preset "$1" --target tintsmith tintsmith_firstpaint floor floor_firstpaint mapwatch \
+        commitwatch >/dev/null
+    echo "$folder"
+}
+build=${BENCH_BUILD_DIR:-$(built "$preset")}
 
 programs=(tintsmith floor)
 declare -A binary=([tintsmith]=$build/app/tintsmith [floor]=$build/bench/floor)
 declare -A firstpaint=([tintsmith]=$build/bench/tintsmith_firstpaint [floor]=$build/bench/floor_firstpaint)
 if [ -n "$second" ]; then
-    name=$(basename "$second")
-    programs+=("$name")
-    binary[$name]=$second/app/tintsmith
-    firstpaint[$name]=$second/bench/tintsmith_firstpaint
+    second_build=$(built "$second")
+    programs+=("$second")
+    binary[$second]=$second_build/app/tintsmith
+    firstpaint[$second]=$second_build/bench/tintsmith_firstpaint
 fi
 protocols=(x11 wayland)
 
@@ -40,73 +60,97 @@ session=$session_dir
 source tests/e2e/weston-session.sh
 trap 'stop_weston; cleanup_session' EXIT
 start_weston "$session/wayland"
+# shellcheck source=bench/fontsets.sh
+source bench/fontsets.sh
+make_font_sets "$session/fonts"
+series=${STARTUP_SERIES:-$(mktemp -d /tmp/tintsmith-startup.XXXX)}
+mkdir -p "$series"
+[ -z "$(ls -A "$series")" ] || { echo "startup: $series holds series already" >&2; exit 2; }
 
-# Runs COMMAND as a client of the protocol's server. The platform is named, as
-# a user may: the program's own choice does not move the measure from one
-# protocol to the other.
-# Usage: on PROTOCOL COMMAND [ARGUMENTS...]
+# Runs COMMAND as a client of the protocol's server, with the font set's
+# fonts. The platform is named, as a user may: the program's own choice does
+# not move the measure from one protocol to the other.
+# Usage: on FONT-SET PROTOCOL COMMAND [ARGUMENTS...]
 on() {
-    local protocol=$1
-    shift
+    local fonts=${font_config[$1]} protocol=$2
+    shift 2
     case $protocol in
-    x11) QT_QPA_PLATFORM=xcb "$@" ;;
-    wayland) QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$wayland_display "$@" ;;
+    x11) FONTCONFIG_FILE=$fonts QT_QPA_PLATFORM=xcb "$@" ;;
+    wayland) FONTCONFIG_FILE=$fonts QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$wayland_display "$@" ;;
     esac
 }
 
-# Usage: measure PROTOCOL PROGRAM
+# Usage: measure FONT-SET PROTOCOL PROGRAM
 measure() {
-    case $1 in
-    x11) on x11 "$build/bench/mapwatch" "$patience" "${binary[$2]}" ;;
-    wayland) on wayland "$build/bench/commitwatch" "$patience" "$protocol_log" "${binary[$2]}" ;;
+    case $2 in
+    x11) on "$1" x11 "$build/bench/mapwatch" "$patience" "${binary[$3]}" ;;
+    wayland) on "$1" wayland "$build/bench/commitwatch" "$patience" "$protocol_log" "${binary[$3]}" ;;
     esac
 }
 
 measurements=()
-for protocol in "${protocols[@]}"; do
-    for program in "${programs[@]}"; do measurements+=("$protocol $program"); done
+for fonts in "${font_sets[@]}"; do
+    for protocol in "${protocols[@]}"; do
+        for program in "${programs[@]}"; do measurements+=("$fonts $protocol $program"); done
+    done
 done
 echo "warm-up"
 for measurement in "${measurements[@]}"; do
-    read -r protocol program <<<"$measurement"
-    measure "$protocol" "$program" >/dev/null
+    read -r fonts protocol program <<<"$measurement"
+    measure "$fonts" "$protocol" "$program" >/dev/null
 done
 count=${#measurements[@]}
 for run in $(seq "$runs"); do
     # Each run starts with another program, so none always meets a warmer cache.
     for ((i = 0; i < count; i++)); do
-        read -r protocol program <<<"${measurements[(run + i) % count]}"
-        measure "$protocol" "$program" >>"$session/$protocol-$program"
+        read -r fonts protocol program <<<"${measurements[(run + i) % count]}"
+        measure "$fonts" "$protocol" "$program" >>"$series/$fonts-$protocol-$program"
     done
 done
 
-field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p" "$session/$2"; }
+field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p" "$series/$2"; }
 summary() {
     sort -g | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2;
-        printf "median %8.2f  min %8.2f  max %8.2f", m, v[1], v[NR]}'
+        q1 = v[int((NR+3)/4)]; q3 = v[int((3*NR+3)/4)];
+        printf "median %8.2f  quartiles %8.2f %8.2f  min %8.2f  max %8.2f", m, q1, q3, v[1], v[NR]}'
 }
 ratio() { paste <(field frame_ms "$1") <(field frame_ms "$2") | awk '{print $1 / $2}' | summary; }
 echo
-echo "$runs runs each; exec to the first frame (ms), VmRSS and VmHWM one second after it (KiB);"
+echo "$runs runs each; exec to the first frame (ms), VmRSS one second after it (KiB);"
 echo "x11: MapNotify of openbox's frame; wayland: weston's first wl_surface.commit of a buffer"
-for protocol in "${protocols[@]}"; do
-    for program in "${programs[@]}"; do
-        printf "%-8s %-14s frame ms    %s\n" "$protocol" "$program" "$(field frame_ms "$protocol-$program" | summary)"
-        printf "%-8s %-14s VmRSS       %s\n" "$protocol" "$program" "$(field rss_kib "$protocol-$program" | summary)"
-        printf "%-8s %-14s VmHWM       %s\n" "$protocol" "$program" "$(field hwm_kib "$protocol-$program" | summary)"
+for fonts in "${font_sets[@]}"; do
+    for protocol in "${protocols[@]}"; do
+        for program in "${programs[@]}"; do
+            printf "%-10s %-8s %-14s frame ms    %s\n" "$fonts" "$protocol" "$program" \
+                "$(field frame_ms "$fonts-$protocol-$program" | summary)"
+            printf "%-10s %-8s %-14s VmRSS       %s\n" "$fonts" "$protocol" "$program" \
+                "$(field rss_kib "$fonts-$protocol-$program" | summary)"
+        done
+        printf "%-10s %-8s %-14s frame ratio %s   (tintsmith / floor)\n" "$fonts" "$protocol" "pairs" \
+            "$(ratio "$fonts-$protocol-tintsmith" "$fonts-$protocol-floor")"
+        [ -z "$second" ] || printf "%-10s %-8s %-14s frame ratio %s   (%s / tintsmith)\n" "$fonts" "$protocol" \
+            "pairs" "$(ratio "$fonts-$protocol-$second" "$fonts-$protocol-tintsmith")" "$second"
     done
-    printf "%-8s %-14s frame ratio %s   (tintsmith / floor)\n" "$protocol" "pairs" \
-        "$(ratio "$protocol-tintsmith" "$protocol-floor")"
-    [ -z "$second" ] || printf "%-8s %-14s frame ratio %s   (%s / tintsmith)\n" "$protocol" "pairs" \
-        "$(ratio "$protocol-$name" "$protocol-tintsmith")" "$name"
 done
 
 echo
 echo "instructions from start to the first paint (valgrind --tool=callgrind):"
-for protocol in "${protocols[@]}"; do
-    for program in "${programs[@]}"; do
-        out=$session/$protocol-$program.callgrind
-        on "$protocol" valgrind --tool=callgrind --callgrind-out-file="$out" "${firstpaint[$program]}" >/dev/null 2>&1
-        printf "%-8s %-26s %'d\n" "$protocol" "${program}_firstpaint" "$(sed -n 's/^summary: //p' "$out")"
+instructions() {
+    local out=$series/$1-$2-$3.callgrind
+    on "$1" "$2" valgrind --tool=callgrind --callgrind-out-file="$out" "${firstpaint[$3]}" >/dev/null 2>&1
+    sed -n 's/^summary: //p' "$out"
+}
+for fonts in "${font_sets[@]}"; do
+    for protocol in "${protocols[@]}"; do
+        floor_count=$(instructions "$fonts" "$protocol" floor)
+        printf "%-10s %-8s %-26s %'d\n" "$fonts" "$protocol" floor_firstpaint "$floor_count"
+        for program in "${programs[@]}"; do
+            [ "$program" = floor ] && continue
+            count_of=$(instructions "$fonts" "$protocol" "$program")
+            printf "%-10s %-8s %-26s %'d  (%.3f of the floor)\n" "$fonts" "$protocol" "${program}_firstpaint" \
+                "$count_of" "$(awk -v a="$count_of" -v b="$floor_count" 'BEGIN {print a / b}')"
+        done
     done
 done
+echo
+echo "series: $series"

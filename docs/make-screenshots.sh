@@ -2,14 +2,25 @@
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
 # Remakes the README's screenshots from the real windows under a private X
-# server with a window manager. Needs ImageMagick's import (Debian: imagemagick).
-# Usage: docs/make-screenshots.sh [PATH-TO-TINTSMITH]
+# server with a window manager, the program from the build of the preset
+# named (by default TINTSMITH_PRESET's, or dev's), which is configured and
+# built first. The window manager and the program see a build root's fonts
+# alone (bench/fontsets.sh), so that the pictures do not change with the fonts
+# a machine has installed. Needs ImageMagick's import (Debian: imagemagick).
+# Usage: docs/make-screenshots.sh [PRESET]
+set -euo pipefail
 cd "$(dirname "$0")/.."
-tintsmith=${1:-build/app/tintsmith}
 command -v import >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)"; exit 1; }
+preset=${1:-${TINTSMITH_PRESET:-dev}}
+build=$(cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p')
+cmake --build --preset "$preset" --target tintsmith >/dev/null
+tintsmith=$build/app/tintsmith
+# shellcheck source=bench/fontsets.sh
+source bench/fontsets.sh
+FONTCONFIG_FILE=$(build_root_font_config "$build/screenshot-fonts")
+export FONTCONFIG_FILE
 # shellcheck source=tests/e2e/xsession.sh
 XSESSION_SCREEN=1920x1200 source tests/e2e/xsession.sh
-
 # Takes a shot of the window, frame and all, into the session's folder; it
 # succeeds once the shot is the same as the one before: the window has
 # finished painting what it was last asked to.
