@@ -20,13 +20,18 @@ esac
 for tool in cmake dbus-daemon gdbus "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-if [ "$session" = wayland ]; then
-    compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
-        { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
-fi
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/e2e/session.sh
 source "$e2e_dir/session.sh"
+if [ "$session" = wayland ]; then
+    require_qt_wayland
+    # What the fake-input client reads the protocols and key codes from.
+    for file in /usr/share/wayland/wayland.xml:libwayland-dev \
+        /usr/share/plasma-wayland-protocols/fake-input.xml:plasma-wayland-protocols \
+        /usr/include/linux/input-event-codes.h:linux-libc-dev; do
+        [ -f "${file%%:*}" ] || { echo "SKIP: ${file%%:*} (${file#*:}) is not installed"; exit 77; }
+    done
+fi
 
 kwin_log=$session_dir/kwin.log
 export XDG_RUNTIME_DIR=$session_dir/runtime XDG_CONFIG_HOME=$session_dir/config
@@ -41,23 +46,7 @@ cmake --install "${KWIN_BUILD_DIR:?the build folder}" --prefix "$session_dir/pre
     { echo "FAIL installing the build into a private prefix:"; cat "$session_dir/install.log"; exit 1; }
 export XDG_DATA_DIRS=$share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
 
-# The bus writes its address to the pipe once it takes connections. It starts
-# no services on demand: kwin_x11 asks for KDE's shortcut service, which would
-# come up without the display and crash, again and again.
-cat >"$session_dir/bus.conf" <<EOF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$session_dir</listen>
-  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-</busconfig>
-EOF
-mkfifo "$session_dir/bus-address"
-dbus-daemon --config-file="$session_dir/bus.conf" --nofork --nopidfile --print-address=3 \
-    3>"$session_dir/bus-address" >"$session_dir/bus.log" 2>&1 &
-session_pids+=($!)
-read -r -t "$patience" DBUS_SESSION_BUS_ADDRESS <"$session_dir/bus-address" ||
-    { echo "FAIL the D-Bus session gave no address within $patience s"; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus plain
 
 # KWin's scripts print with this logging category.
 kwin_env=(QT_LOGGING_RULES=kwin_scripting=true)
@@ -70,7 +59,7 @@ if [ "$session" = wayland ]; then
     env "${kwin_env[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$session_dir/kwin_wayland" --virtual \
         --socket tintsmith --width 1280 --height 1024 --no-lockscreen --no-global-shortcuts --no-kactivities \
         >"$kwin_log" 2>&1 &
-    session_pids+=($!)
+    kwin_pid=$!
     export WAYLAND_DISPLAY=tintsmith QT_QPA_PLATFORM=wayland
     unset DISPLAY
 else
@@ -78,12 +67,14 @@ else
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
     env "${kwin_env[@]}" kwin_x11 >"$kwin_log" 2>&1 &
-    session_pids+=($!)
+    kwin_pid=$!
 fi
+session_pids+=("$kwin_pid")
+show_kwin_log() { cat "$kwin_log"; }
 kwin_scripting_up() {
     gdbus introspect --session --dest org.kde.KWin --object-path /Scripting >/dev/null 2>&1
 }
-wait_until "KWin on the D-Bus session" "$patience" kwin_scripting_up || { cat "$kwin_log"; exit 1; }
+wait_on_server "KWin on the D-Bus session" "$kwin_pid" show_kwin_log kwin_scripting_up
 
 # On Wayland one fake-input client sends every key and click of the test,
 # connected from before the program starts (kwin_fake_input.py says why): the
@@ -128,7 +119,7 @@ EOF
     gdbus call --session --dest org.kde.KWin --object-path "/Scripting/Script$id" \
         --method org.kde.kwin.Script.run >/dev/null 2>&1 ||
         gdbus call --session --dest org.kde.KWin --object-path "/$id" --method org.kde.kwin.Script.run >/dev/null
-    wait_until "KWin running its script $tag" "$patience" grep -q "$tag end" "$kwin_log"
+    wait_on_server "KWin running its script $tag" "$kwin_pid" show_kwin_log grep -q "$tag end" "$kwin_log"
     gdbus call --session --dest org.kde.KWin --object-path /Scripting \
         --method org.kde.kwin.Scripting.unloadScript "$tag" >/dev/null
     sed -n "s/.*$tag //p" "$kwin_log" | grep -vx end || true
