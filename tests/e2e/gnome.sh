@@ -30,10 +30,7 @@ window_on_top() {
     [ "$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -1)" = "$(printf '0x%x' "$1")" ]
 }
 
-"$tintsmith" &
-app=$!
-win=$(wait_for_window "Tintsmith!")
-wait_for_active "$win"
+start_tintsmith "$tintsmith"
 
 # The desktop finds the launcher entry through the window's class.
 expect_equal "main window's class" "$(property "$win" WM_CLASS)" '"tintsmith", "tintsmith"'

@@ -148,8 +148,7 @@ window_facts() {
 });")
     if [ -n "$facts" ] && [[ $facts != *" size="* ]]; then
         id=$(tr ' ' '\n' <<<"$facts" | sed -n 's/^windowId=//p')
-        facts+=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print " x=" x " y=" y " size=" w "x" h}')
+        facts+=$(window_box "$id" 2>/dev/null | awk '{print " x=" $1 " y=" $2 " size=" $3 "x" $4}')
     fi
     echo "$facts"
 }
@@ -168,8 +167,10 @@ window_shown() {
     [ -n "$(window_facts "$1")" ]
 }
 
+# KWin's windows are named by their titles: prints the title once KWin manages the window.
 wait_for_window() {
     wait_until "KWin managing a window titled $1" "$patience" window_shown "$1"
+    echo "$1"
 }
 
 # Succeeds once the window titled TITLE has the fact NAME=VALUE.
@@ -237,13 +238,4 @@ hold_click_at() {
         wait_for_active "$1"
         xdotool mouseup 1
     fi
-}
-
-# Starts Tintsmith and waits for its main window to have the keyboard; sets
-# app, its pid.
-start_tintsmith() {
-    "$1" &
-    app=$!
-    wait_for_window "Tintsmith!"
-    wait_for_active "Tintsmith!"
 }

@@ -184,11 +184,6 @@ centre_inside() {
         echo "outside: centre $x,$y, window ${b[*]}"
     fi
 }
-# "X Y W H" of a window's client area on the screen.
-window_box() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
 
 # A window property as mutter or the program set it, after the "= ".
 property() {

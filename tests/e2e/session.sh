@@ -76,6 +76,22 @@ start_xvfb() {
     export DISPLAY=":$number"
 }
 
+# "X Y W H" of an X window's client area on the screen.
+window_box() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Starts Tintsmith and waits for its main window to have the keyboard; sets
+# app (its pid) and win, the window as the session's wait_for_window names it.
+start_tintsmith() {
+    "$1" &
+    # (an environment given before the call, such as QT_SCALE_FACTOR, reaches the program)
+    app=$!
+    win=$(wait_for_window "Tintsmith!")
+    wait_for_active "$win"
+}
+
 # The clipboard: wl-clipboard's where the program is a Wayland client, the X
 # server's otherwise (mutter's Xwayland included).
 clipboard_text() {
