@@ -77,28 +77,8 @@ kwin_scripting_up() {
 wait_on_server "KWin on the D-Bus session" "$kwin_pid" show_kwin_log kwin_scripting_up
 
 # On Wayland one fake-input client sends every key and click of the test,
-# connected from before the program starts (kwin_fake_input.py says why): the
-# test writes actions to it on descriptor 5 and reads its answers on 6.
-if [ "$session" = wayland ]; then
-    mkfifo "$session_dir/input-actions" "$session_dir/input-answers"
-    python3 "$e2e_dir/kwin_fake_input.py" <"$session_dir/input-actions" >"$session_dir/input-answers" &
-    session_pids+=($!)
-    exec 5>"$session_dir/input-actions" 6<"$session_dir/input-answers"
-    if ! read -r -t "$patience" -u 6 answer || [ "$answer" != ready ]; then
-        echo "FAIL the fake-input client not ready within $patience s"
-        exit 1
-    fi
-fi
-
-# Sends one action to the fake-input client and waits until KWin has handled it.
-fake_input() {
-    local answer
-    echo "$*" >&5
-    if ! read -r -t "$patience" -u 6 answer || [ "$answer" != "done" ]; then
-        echo "FAIL KWin handling the input $*: not within $patience s"
-        exit 1
-    fi
-}
+# connected from before the program starts (kwin_fake_input.py says why).
+[ "$session" = x11 ] || start_input_helper show_kwin_log python3 "$e2e_dir/kwin_fake_input.py"
 
 # Runs JavaScript in KWin and prints what it passes to report(), a line each;
 # "windows" holds KWin's windows. KWin 5 names a loaded script's object /N,
@@ -194,7 +174,7 @@ minimize() {
 send_keys() {
     if [ "$session" = wayland ]; then
         local chord
-        for chord; do fake_input key "$chord"; done
+        for chord; do send_input key "$chord"; done
     else
         xdotool key "$@"
     fi
@@ -218,7 +198,7 @@ screen_point() {
 click_at() {
     screen_point "$@"
     if [ "$session" = wayland ]; then
-        fake_input click "$point_x" "$point_y"
+        send_input click "$point_x" "$point_y"
     else
         xdotool mousemove "$point_x" "$point_y" click 1
     fi
@@ -230,9 +210,9 @@ click_at() {
 hold_click_at() {
     screen_point "$@"
     if [ "$session" = wayland ]; then
-        fake_input press "$point_x" "$point_y"
+        send_input press "$point_x" "$point_y"
         wait_for_active "$1"
-        fake_input release
+        send_input release
     else
         xdotool mousemove "$point_x" "$point_y" mousedown 1
         wait_for_active "$1"

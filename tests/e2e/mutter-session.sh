@@ -72,23 +72,7 @@ mutter_managing() {
 }
 wait_on_server "mutter managing windows on $DISPLAY" "$mutter_pid" show_mutter_log mutter_managing
 
-# The input helper: one command a line, answered "done" once mutter has it.
-coproc input { exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"; }
-# shellcheck disable=SC2154 # input_PID is set by coproc
-session_pids+=("$input_PID")
-input_answered() {
-    local answer=
-    read -r -t "$patience" answer <&"${input[0]}" || true
-    if [ "$answer" != "done" ]; then
-        echo "FAIL mutter took no input within $patience s" >&2
-        exit 1
-    fi
-}
-input_answered
-send_input() {
-    echo "$*" >&"${input[1]}"
-    input_answered
-}
+start_input_helper show_mutter_log /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"
 
 # The pointer: through mutter on Wayland; on X11 mutter's remote pointer
 # does not reach where it is sent (mutter 43), so through the X server's

@@ -92,6 +92,34 @@ start_tintsmith() {
     wait_for_active "$win"
 }
 
+# Starts the helper that sends keys and clicks through the compositor, as a
+# user's devices do: it says "ready", then reads one action a line and
+# answers each "done" once the compositor has taken it. SHOW-LOG shows what
+# the compositor said, should the helper not answer.
+# Usage: start_input_helper SHOW-LOG COMMAND [ARGUMENTS...]
+start_input_helper() {
+    input_log=$1
+    shift
+    coproc input_helper { exec "$@"; }
+    # shellcheck disable=SC2154 # input_helper_PID is set by coproc
+    session_pids+=("$input_helper_PID")
+    input_answered ready
+}
+input_answered() {
+    local answer=
+    read -r -t "$patience" answer <&"${input_helper[0]}" || true
+    if [ "$answer" != "$1" ]; then
+        echo "FAIL the input helper said [$answer], not $1, within $patience s; the compositor said:" >&2
+        "$input_log" >&2
+        exit 1
+    fi
+}
+# Sends one action and waits until the compositor has taken it.
+send_input() {
+    echo "$*" >&"${input_helper[1]}"
+    input_answered "done"
+}
+
 # The clipboard: wl-clipboard's where the program is a Wayland client, the X
 # server's otherwise (mutter's Xwayland included).
 clipboard_text() {
