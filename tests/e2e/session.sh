@@ -64,17 +64,21 @@ trap cleanup_session EXIT
 # connections. It takes no lock file: the servers that choose by lock file
 # (mutter's and KWin's Xwayland) then find its socket taken and try the next.
 start_xvfb() {
-    local number
+    local number xvfb_pid
     mkfifo "$session_dir/xvfb-display"
     Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$session_dir/xvfb-display" >"$session_dir/xvfb.log" 2>&1 &
-    session_pids+=($!)
+    xvfb_pid=$!
+    session_pids+=("$xvfb_pid")
     if ! read -r -t "$patience" number <"$session_dir/xvfb-display"; then
         echo "FAIL Xvfb named no display it took within $patience s:" >&2
         cat "$session_dir/xvfb.log" >&2
         exit 1
     fi
     export DISPLAY=":$number"
+    wait_on_server "Xvfb answering on the display it took, $DISPLAY" "$xvfb_pid" show_xvfb_log x_server_answers
 }
+show_xvfb_log() { cat "$session_dir/xvfb.log"; }
+x_server_answers() { xwininfo -root >/dev/null 2>&1; }
 
 # "X Y W H" of an X window's client area on the screen.
 window_box() {
