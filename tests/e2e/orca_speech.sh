@@ -201,12 +201,13 @@ press_and_expect() {
 # words, which differ between Orca's releases ("push button" and "button";
 # "scroll bar" and "horizontal scroll bar"; a window's "frame" said by Orca
 # 43 and no longer by 51), and its value; Orca 48 and later give a bar's
-# value also as a percentage.
+# value also as a percentage, and end a window's or a panel's title with no
+# full stop.
 percent='( [0-9]+ percent)?'
 push_button='(push )?button'
 # Usage: named NAME [VALUE]
 named() {
-    printf '%s( [^/]*)?%s\\.' "$1" "${2:+ $2$percent}"
+    printf '%s( [^/]*)?%s\\.?' "$1" "${2:+ $2$percent}"
 }
 
 # Before any window has the focus Orca echoes no key: this step closes when
