@@ -132,11 +132,16 @@ new_speech_matches() {
     [[ $(new_speech) =~ $1 ]]
 }
 
-# Orca's key echo of the sentinel key, the right Shift, which Tintsmith
-# ignores and no step presses; Orca echoes it as "left shift" too, before,
-# on Xvfb.
-sentinel='^right shift *$'
-shift_echo='^((left|right) )?shift *$'
+# The sentinel key, which Tintsmith ignores and no step presses, and what
+# Orca says to it: the right Shift, which Orca echoes, on Xvfb as "left
+# shift" too, before; Orca 51 echoes no key there, so from Orca 49 on the
+# sentinel is Orca's own command that says the time (Orca+T, Insert and T).
+# sentinel matches the answer, sentinel_words every utterance the key gives.
+if (($(orca --version 2>/dev/null | grep -o '^[0-9]*' || echo 0) >= 49)); then
+    sentinel_key=Insert+t sentinel='[0-9]:[0-9][0-9]' sentinel_words=$sentinel
+else
+    sentinel_key=Shift_R sentinel='^right shift *$' sentinel_words='^((left|right) )?shift *$'
+fi
 
 # The line number of the sentinel's echo after the last step, if Orca has said it.
 sentinel_line() {
@@ -158,12 +163,12 @@ sentinel_said() {
 expect_said() {
     current=$1
     wait_on_server "$1: Orca saying /$2/" "$terminal_pid" show_orca_log new_speech_matches "$2"
-    xdotool key Shift_R
-    wait_on_server "$1: Orca echoing the sentinel key (right Shift) after the step" "$terminal_pid" show_orca_log \
+    xdotool key "$sentinel_key"
+    wait_on_server "$1: Orca answering the sentinel key ($sentinel_key) after the step" "$terminal_pid" show_orca_log \
         sentinel_said
     local end
     end=$(sentinel_line)
-    step=$(spoken | sed -n "$((heard + 1)),$((end - 1))p" | { grep -viE "$shift_echo" || true; } |
+    step=$(spoken | sed -n "$((heard + 1)),$((end - 1))p" | { grep -viE "$sentinel_words" || true; } |
         awk '{ printf "%s%s", separator, $0; separator = " / " }')
     heard=$end
     printf 'ok   %s\n' "$1"
