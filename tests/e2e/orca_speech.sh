@@ -137,7 +137,9 @@ new_speech_matches() {
 # shift" too, before; Orca 51 echoes no key there, so from Orca 49 on the
 # sentinel is Orca's own command that says the time (Orca+T, Insert and T).
 # sentinel matches the answer, sentinel_words every utterance the key gives.
-if (($(orca --version 2>/dev/null | grep -o '^[0-9]*' || echo 0) >= 49)); then
+# (The version from the package: Orca 51 has no --version, and starts.)
+orca_version=$(dpkg-query -W -f='${Version}' orca 2>/dev/null || echo 0)
+if ((${orca_version%%[!0-9]*} >= 49)); then
     sentinel_key=Insert+t sentinel='[0-9]:[0-9][0-9]' sentinel_words=$sentinel
 else
     sentinel_key=Shift_R sentinel='^right shift *$' sentinel_words='^((left|right) )?shift *$'
