@@ -232,6 +232,10 @@ press_and_expect Tab "Tab to Blue" "$(named Blue 0)"
 press_and_expect Tab "Tab to Close" "$(named Close)"
 press_and_expect Tab "the swatch: its name, its colour's code" "$(named "Mixed colour").*000000"
 
+# Orca's echo of Tab, which it may say after the box that Tab reached when it
+# falls behind.
+late_tab='tab *'
+
 # Fails unless every utterance of the last step after the first that matches
 # PATTERN is TEXT whole, perhaps with "selected" after it, or "selected"
 # alone: Orca reads a box reached by Tab whole, and may then say that its text
@@ -248,7 +252,8 @@ expect_only_whole_text() {
         fi
         utterance=${utterance# }
         utterance=${utterance%.}
-        [[ -z $utterance || $utterance == "$text" || $utterance == "$text selected" || $utterance == selected ]] && continue
+        [[ -z $utterance || $utterance == "$text" || $utterance == "$text selected" || $utterance == selected ||
+            $utterance =~ ^$late_tab$ ]] && continue
         printf 'FAIL %s: Orca said [%s] of [%s]: [%s]\n' "$1" "$utterance" "$3" "$step"
         exit 1
     done
@@ -261,10 +266,10 @@ expect_box_read_whole() {
     local name=$1 text=$2
     if [ -n "$text" ]; then
         press_and_expect Tab "$name: read only, its whole text" \
-            "$(named "$name") / *${text# }( selected)?\.?( / selected\.?)?$"
+            "$(named "$name") / *${text# }( selected)?\.?( / selected\.?)?( / $late_tab)?$"
         expect_only_whole_text "$name: no fragment of its text" "^$(named "$name")$" "$text"
     else
-        press_and_expect Tab "$name: read only, empty" "$(named "$name")$"
+        press_and_expect Tab "$name: read only, empty" "$(named "$name")( / $late_tab)?$"
     fi
     expect_not_in_step "$name: nothing unselected" "unselected|not selected"
 }
@@ -298,7 +303,7 @@ press_and_expect alt+s "Alt+S again speaks it again" "FF0000"
 press_and_expect shift+Tab "Shift+Tab to About" "$(named About)"
 press_and_expect shift+Tab "Shift+Tab to Color Palette" "$(named "Color Palette")"
 press_and_expect shift+Tab "Shift+Tab to the code: read whole" \
-    "$(named "HTML code") / FF0000( selected)?\.?( / selected\.?)?$"
+    "$(named "HTML code") / FF0000( selected)?\.?( / selected\.?)?( / $late_tab)?$"
 expect_only_whole_text "the code: no fragment of it" "^$(named "HTML code")$" "FF0000"
 marker="tintsmith test marker $RANDOM"
 offer_on_clipboard "$marker"
