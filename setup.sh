@@ -9,7 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation qt6-wayland)
+# Qt's Wayland platform plugin is in qt6-wayland up to Qt 6.8 and in
+# libqt6waylandclient6 from 6.11 (Debian 14), which 12 and 13 have too.
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation qt6-wayland libqt6waylandclient6)
 test_packages=(
     clang clang-format clang-tidy cppcheck valgrind reuse shellcheck
     xvfb xauth openbox xdotool xclip x11-utils x11-apps
@@ -17,6 +19,7 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file lintian
     mutter xwayland python3-dbus
     kwin-wayland kwin-x11 kwin-style-breeze libglib2.0-bin python3 wl-clipboard
+    libwayland-dev plasma-wayland-protocols
 )
 
 mode=${1:-run}

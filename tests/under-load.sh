@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Tintsmith developers
 # SPDX-License-Identifier: MIT
-# Runs the whole test suite of a build again and again under load, to show that
-# it holds on a slow, busy machine such as a two-core CI runner:
-#   two-cores  ctest -j2 pinned to cores 0 and 1, every other core kept busy;
-#   all-cores  twice as many tests at once as there are cores.
-# Prints each run's time and every failure with the failing test's output, then
-# a summary per mode; exits 1 when any run failed. Not part of CI: it takes long.
-# Usage: tests/under-load.sh BUILD-DIR [RUNS (20)] [two-cores|all-cores|both (both)]
+# Runs the whole test suite again and again while a neighbour keeps half the
+# cores busy at normal priority, as other work does on a shared CI runner, a
+# build daemon or a developer's laptop:
+#   all-cores  the suite as setup.sh runs it, one test per core, while half
+#              of all the cores are kept busy;
+#   two-cores  the suite pinned to cores 0 and 1, two tests at a time, sharing
+#              them with a neighbour that keeps one of them busy.
+# The busy loops run at normal priority: at nice 19 the scheduler would give
+# them about 1.5% of a core beside the suite, which loads nothing.
+# The suite is the test preset's (TINTSMITH_PRESET, dev by default), built
+# first. Prints each run's time and every failure with the failing test's
+# output, then a summary per mode; exits 1 when any run failed. Not part of
+# CI: it takes long.
+# Usage: tests/under-load.sh [RUNS (20)] [two-cores|all-cores|both (both)]
 set -euo pipefail
-build=$(realpath "$1")
-runs=${2:-20}
-modes=${3:-both}
+cd "$(dirname "$0")/.."
+runs=${1:-20}
+modes=${2:-both}
 [ "$modes" = both ] && modes="two-cores all-cores"
+preset=${TINTSMITH_PRESET:-dev}
 command -v taskset >/dev/null || { echo "needs taskset (util-linux)"; exit 2; }
-[ -f "$build/CTestTestfile.cmake" ] || { echo "no test suite in $build"; exit 2; }
 cores=$(nproc)
+((cores >= 2)) || { echo "needs two cores"; exit 2; }
+cmake --build --preset "$preset" >/dev/null
 logs=$(mktemp -d)
 
 busy=()
@@ -27,12 +36,12 @@ stop_busy() {
 }
 trap stop_busy EXIT
 
-# Keeps every core but 0 and 1 busy; at the lowest priority, so that others
-# working on the machine keep their share.
+# Starts COUNT busy loops at normal priority on the cores of LIST.
+# Usage: start_busy COUNT LIST
 start_busy() {
-    local cpu
-    for cpu in $(seq 2 $((cores - 1))); do
-        nice -n 19 taskset -c "$cpu" yes >/dev/null &
+    local loop
+    for ((loop = 0; loop < $1; loop++)); do
+        taskset -c "$2" yes >/dev/null &
         busy+=($!)
     done
 }
@@ -44,36 +53,45 @@ print_failures() {
          show { print "    " $0 }' "$1"
 }
 
+# The names of the tests a ctest log lists as failed, on one line.
+failed_tests() {
+    sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\).*/\1/p' "$1" | tr '\n' ' '
+}
+
 failures_total=0
 for mode in $modes; do
     case $mode in
-    two-cores) runner=(taskset -c "0,1" ctest -j2) ;; # one argument: taskset's list of cores
-    all-cores) runner=(ctest -j $((2 * cores))) ;;
+    two-cores)
+        runner=(taskset -c "0,1" ctest --preset "$preset" -j 2) # one argument: the list of cores
+        start_busy 1 0,1
+        ;;
+    all-cores)
+        runner=(ctest --preset "$preset" -j "$cores")
+        start_busy $((cores / 2)) "0-$((cores - 1))"
+        ;;
     *) echo "unknown mode $mode"; exit 2 ;;
     esac
-    [ "$mode" = two-cores ] && start_busy
     failed_runs=0 times=()
     for run in $(seq "$runs"); do
         log=$logs/$mode-$run.log
-        start=$(date +%s)
+        start=$EPOCHSECONDS
         status=0
-        "${runner[@]}" --test-dir "$build" --output-on-failure >"$log" 2>&1 || status=$?
-        seconds=$(($(date +%s) - start))
+        "${runner[@]}" >"$log" 2>&1 || status=$?
+        seconds=$((EPOCHSECONDS - start))
         times+=("$seconds")
         if ((status == 0)); then
             echo "$mode run $run/$runs: passed in $seconds s"
         else
             failed_runs=$((failed_runs + 1))
-            echo "$mode run $run/$runs: FAILED in $seconds s:" \
-                "$(sed 's/^[0-9]*://' "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ')"
+            echo "$mode run $run/$runs: FAILED in $seconds s: $(failed_tests "$log")"
             print_failures "$log"
         fi
     done
     stop_busy
-    sorted=$(printf '%s\n' "${times[@]}" | sort -n)
+    mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
     total=$(IFS=+; echo $((${times[*]})))
-    echo "== $mode: $runs runs, $failed_runs failed; suite time $(head -n1 <<<"$sorted")-$(tail -n1 <<<"$sorted") s," \
-        "mean $((total / runs)) s (logs in $logs)"
+    echo "== $mode: $runs runs, $failed_runs failed; suite time ${sorted[0]}-${sorted[-1]} s," \
+        "median ${sorted[runs / 2]} s, mean $((total / runs)) s (logs in $logs)"
     failures_total=$((failures_total + failed_runs))
 done
 ((failures_total == 0))

@@ -30,10 +30,7 @@ window_on_top() {
     [ "$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -1)" = "$(printf '0x%x' "$1")" ]
 }
 
-"$tintsmith" &
-app=$!
-win=$(wait_for_window "Tintsmith!")
-wait_for_active "$win"
+start_tintsmith "$tintsmith"
 
 # The desktop finds the launcher entry through the window's class.
 expect_equal "main window's class" "$(property "$win" WM_CLASS)" '"tintsmith", "tintsmith"'
@@ -71,10 +68,20 @@ wait_until "About closed" "$patience" window_unmanaged "$about"
 
 # The chooser over the main window, keeping the keyboard when the main window
 # is clicked: Escape cancels it, an arrow and Enter choose another colour.
+# Alt+P is pressed again until the chooser shows (about once a second): a
+# press that reaches the main window just as About has gone, before Qt there
+# has taken it for focused, is lost. A press again is harmless: the main
+# window takes none while the chooser it opened blocks it, and the chooser
+# has no Alt+P.
+chooser_shown_by_alt_p() {
+    ((presses++ % 20)) || send_keys alt+p
+    managed_window_titled "Color" >/dev/null
+}
 for keys in Escape "Right Return"; do
     wait_for_active "$win"
-    send_keys alt+p
-    chooser=$(wait_for_window "Color")
+    presses=0
+    wait_until "Alt+P opening the chooser" "$patience" chooser_shown_by_alt_p
+    chooser=$(managed_window_titled "Color")
     wait_for_active "$chooser"
     expect_equal "chooser belongs to the main window" "$(xprop -id "$chooser" WM_TRANSIENT_FOR)" \
         "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$win")"
@@ -86,13 +93,12 @@ for keys in Escape "Right Return"; do
     wait_until "chooser closed by $keys" "$patience" window_unmanaged "$chooser"
     echo "ok   chooser takes $keys after a click on the main window"
 done
+# From black, the last swatch of the first column, one to the right: the
+# last of the second column, 128, 128, 0.
 wait_for_active "$win"
 send_keys alt+s
 click_at "$win" 284 329 # Text7
-code=$(copy_focused_text)
-[[ $code =~ ^[0-9A-F]{6}$ && $code != 000000 ]] ||
-    { echo "FAIL the colour moved to with the arrow: HTML code [$code]"; exit 1; }
-echo "ok   the colour chosen by keys alone: $code"
+expect_equal "the colour chosen by keys alone" "$(copy_focused_text)" 808000
 
 send_keys alt+c
 expect_exit "the program ends well with its last window" "$app"

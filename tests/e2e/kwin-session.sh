@@ -20,13 +20,18 @@ esac
 for tool in cmake dbus-daemon gdbus "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-if [ "$session" = wayland ]; then
-    compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
-        { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
-fi
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/e2e/session.sh
 source "$e2e_dir/session.sh"
+if [ "$session" = wayland ]; then
+    require_qt_wayland
+    # What the fake-input client reads the protocols and key codes from.
+    for file in /usr/share/wayland/wayland.xml:libwayland-dev \
+        /usr/share/plasma-wayland-protocols/fake-input.xml:plasma-wayland-protocols \
+        /usr/include/linux/input-event-codes.h:linux-libc-dev; do
+        [ -f "${file%%:*}" ] || { echo "SKIP: ${file%%:*} (${file#*:}) is not installed"; exit 77; }
+    done
+fi
 
 kwin_log=$session_dir/kwin.log
 export XDG_RUNTIME_DIR=$session_dir/runtime XDG_CONFIG_HOME=$session_dir/config
@@ -41,23 +46,7 @@ cmake --install "${KWIN_BUILD_DIR:?the build folder}" --prefix "$session_dir/pre
     { echo "FAIL installing the build into a private prefix:"; cat "$session_dir/install.log"; exit 1; }
 export XDG_DATA_DIRS=$share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
 
-# The bus writes its address to the pipe once it takes connections. It starts
-# no services on demand: kwin_x11 asks for KDE's shortcut service, which would
-# come up without the display and crash, again and again.
-cat >"$session_dir/bus.conf" <<EOF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$session_dir</listen>
-  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-</busconfig>
-EOF
-mkfifo "$session_dir/bus-address"
-dbus-daemon --config-file="$session_dir/bus.conf" --nofork --nopidfile --print-address=3 \
-    3>"$session_dir/bus-address" >"$session_dir/bus.log" 2>&1 &
-session_pids+=($!)
-read -r -t "$patience" DBUS_SESSION_BUS_ADDRESS <"$session_dir/bus-address" ||
-    { echo "FAIL the D-Bus session gave no address within $patience s"; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus plain
 
 # KWin's scripts print with this logging category.
 kwin_env=(QT_LOGGING_RULES=kwin_scripting=true)
@@ -70,7 +59,7 @@ if [ "$session" = wayland ]; then
     env "${kwin_env[@]}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$session_dir/kwin_wayland" --virtual \
         --socket tintsmith --width 1280 --height 1024 --no-lockscreen --no-global-shortcuts --no-kactivities \
         >"$kwin_log" 2>&1 &
-    session_pids+=($!)
+    kwin_pid=$!
     export WAYLAND_DISPLAY=tintsmith QT_QPA_PLATFORM=wayland
     unset DISPLAY
 else
@@ -78,36 +67,18 @@ else
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
     env "${kwin_env[@]}" kwin_x11 >"$kwin_log" 2>&1 &
-    session_pids+=($!)
+    kwin_pid=$!
 fi
+session_pids+=("$kwin_pid")
+show_kwin_log() { cat "$kwin_log"; }
 kwin_scripting_up() {
     gdbus introspect --session --dest org.kde.KWin --object-path /Scripting >/dev/null 2>&1
 }
-wait_until "KWin on the D-Bus session" "$patience" kwin_scripting_up || { cat "$kwin_log"; exit 1; }
+wait_on_server "KWin on the D-Bus session" "$kwin_pid" show_kwin_log kwin_scripting_up
 
 # On Wayland one fake-input client sends every key and click of the test,
-# connected from before the program starts (kwin_fake_input.py says why): the
-# test writes actions to it on descriptor 5 and reads its answers on 6.
-if [ "$session" = wayland ]; then
-    mkfifo "$session_dir/input-actions" "$session_dir/input-answers"
-    python3 "$e2e_dir/kwin_fake_input.py" <"$session_dir/input-actions" >"$session_dir/input-answers" &
-    session_pids+=($!)
-    exec 5>"$session_dir/input-actions" 6<"$session_dir/input-answers"
-    if ! read -r -t "$patience" -u 6 answer || [ "$answer" != ready ]; then
-        echo "FAIL the fake-input client not ready within $patience s"
-        exit 1
-    fi
-fi
-
-# Sends one action to the fake-input client and waits until KWin has handled it.
-fake_input() {
-    local answer
-    echo "$*" >&5
-    if ! read -r -t "$patience" -u 6 answer || [ "$answer" != "done" ]; then
-        echo "FAIL KWin handling the input $*: not within $patience s"
-        exit 1
-    fi
-}
+# connected from before the program starts (kwin_fake_input.py says why).
+[ "$session" = x11 ] || start_input_helper show_kwin_log python3 "$e2e_dir/kwin_fake_input.py"
 
 # Runs JavaScript in KWin and prints what it passes to report(), a line each;
 # "windows" holds KWin's windows. KWin 5 names a loaded script's object /N,
@@ -128,7 +99,7 @@ EOF
     gdbus call --session --dest org.kde.KWin --object-path "/Scripting/Script$id" \
         --method org.kde.kwin.Script.run >/dev/null 2>&1 ||
         gdbus call --session --dest org.kde.KWin --object-path "/$id" --method org.kde.kwin.Script.run >/dev/null
-    wait_until "KWin running its script $tag" "$patience" grep -q "$tag end" "$kwin_log"
+    wait_on_server "KWin running its script $tag" "$kwin_pid" show_kwin_log grep -q "$tag end" "$kwin_log"
     gdbus call --session --dest org.kde.KWin --object-path /Scripting \
         --method org.kde.kwin.Scripting.unloadScript "$tag" >/dev/null
     sed -n "s/.*$tag //p" "$kwin_log" | grep -vx end || true
@@ -157,8 +128,7 @@ window_facts() {
 });")
     if [ -n "$facts" ] && [[ $facts != *" size="* ]]; then
         id=$(tr ' ' '\n' <<<"$facts" | sed -n 's/^windowId=//p')
-        facts+=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print " x=" x " y=" y " size=" w "x" h}')
+        facts+=$(window_box "$id" 2>/dev/null | awk '{print " x=" $1 " y=" $2 " size=" $3 "x" $4}')
     fi
     echo "$facts"
 }
@@ -177,8 +147,10 @@ window_shown() {
     [ -n "$(window_facts "$1")" ]
 }
 
+# KWin's windows are named by their titles: prints the title once KWin manages the window.
 wait_for_window() {
     wait_until "KWin managing a window titled $1" "$patience" window_shown "$1"
+    echo "$1"
 }
 
 # Succeeds once the window titled TITLE has the fact NAME=VALUE.
@@ -202,7 +174,7 @@ minimize() {
 send_keys() {
     if [ "$session" = wayland ]; then
         local chord
-        for chord; do fake_input key "$chord"; done
+        for chord; do send_input key "$chord"; done
     else
         xdotool key "$@"
     fi
@@ -226,7 +198,7 @@ screen_point() {
 click_at() {
     screen_point "$@"
     if [ "$session" = wayland ]; then
-        fake_input click "$point_x" "$point_y"
+        send_input click "$point_x" "$point_y"
     else
         xdotool mousemove "$point_x" "$point_y" click 1
     fi
@@ -238,21 +210,12 @@ click_at() {
 hold_click_at() {
     screen_point "$@"
     if [ "$session" = wayland ]; then
-        fake_input press "$point_x" "$point_y"
+        send_input press "$point_x" "$point_y"
         wait_for_active "$1"
-        fake_input release
+        send_input release
     else
         xdotool mousemove "$point_x" "$point_y" mousedown 1
         wait_for_active "$1"
         xdotool mouseup 1
     fi
-}
-
-# Starts Tintsmith and waits for its main window to have the keyboard; sets
-# app, its pid.
-start_tintsmith() {
-    "$1" &
-    app=$!
-    wait_for_window "Tintsmith!"
-    wait_for_active "Tintsmith!"
 }

@@ -46,7 +46,7 @@ fi
 expect_facts "Tintsmith!" "$launcher_tie"
 
 send_keys alt+a
-wait_for_window "About!"
+wait_for_window "About!" >/dev/null
 wait_for_active "About!"
 expect_facts "About!" size=444x258 minSize=444x258 maxSize=444x258 resizeable=false \
     maximizable=false closeable=true "$launcher_tie"
@@ -81,7 +81,7 @@ chooser_has_keyboard() {
 click_at "Tintsmith!" "${empty_strip[@]}"
 wait_for_active "Tintsmith!"
 send_keys alt+p
-wait_for_window "Color"
+wait_for_window "Color" >/dev/null
 wait_for_active "Color"
 click_at "Tintsmith!" "${empty_strip[@]}"
 chooser_has_keyboard

@@ -16,11 +16,8 @@ done
     { echo "SKIP: Xwayland is not installed"; exit 77; }
 /usr/bin/python3 -c 'import dbus' 2>/dev/null || { echo "SKIP: python3-dbus is not installed"; exit 77; }
 
-# mutter takes the first free X display from :0 up for its Xwayland and
-# cannot be told another; it claims the number by its lock file in /tmp, as
-# the sessions' Xvfbs do, so that tests running side by side never share one.
-# Everything else of the session is its own: its bus, its runtime folder and
-# Wayland socket, its settings.
+# Everything of the session is its own: its bus, its runtime folder and
+# Wayland socket, its settings, its X display.
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 session=${MUTTER_SESSION:?wayland or x11}
@@ -31,55 +28,51 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export GSETTINGS_BACKEND=memory
 unset QT_QPA_PLATFORM QT_WAYLAND_DECORATION WAYLAND_DISPLAY DISPLAY XAUTHORITY
 export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=$session
+start_session_bus activating
 
-mkfifo "$session_dir/bus"
-dbus-daemon --session --nofork --print-address=3 3>"$session_dir/bus" >/dev/null 2>&1 &
-session_pids+=($!)
-read -r -t "$patience" DBUS_SESSION_BUS_ADDRESS <"$session_dir/bus" ||
-    { echo "FAIL the session bus gave no address within $patience s" >&2; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS
-
+# No session manager: mutter up to 49 registers with one unless told not to;
+# mutter 50 has none and refuses the option.
+mutter_options=()
+! mutter --help 2>&1 | grep -q -- --sm-disable || mutter_options+=(--sm-disable)
 mutter_log=$session_dir/mutter.log
+show_mutter_log() { cat "$mutter_log"; }
+
+# The X display of mutter's Xwayland. mutter takes the first free number from
+# :0 up and cannot be told another; it claims it by a lock file in /tmp that
+# holds its own pid, and Xwayland takes connections once the display's socket
+# is there.
+xwayland_display() {
+    local lock
+    for lock in /tmp/.X*-lock; do
+        [ "$( { tr -d ' \n' <"$lock"; } 2>/dev/null)" = "$mutter_pid" ] || continue
+        lock=${lock#/tmp/.X}
+        [ -S "/tmp/.X11-unix/X${lock%-lock}" ] && echo ":${lock%-lock}" && return
+    done
+    return 1
+}
+
 if [ "$session" = wayland ]; then
     mutter --headless --wayland --wayland-display=tintsmith-gnome --virtual-monitor 1280x1024 \
-        --sm-disable >"$mutter_log" 2>&1 &
+        "${mutter_options[@]}" >"$mutter_log" 2>&1 &
     mutter_pid=$!
     session_pids+=("$mutter_pid")
-    xwayland_named() { grep -o 'Using public X11 display :[0-9]*' "$mutter_log"; }
-    wait_until "mutter naming its Xwayland display" "$patience" xwayland_named >/dev/null
-    DISPLAY=$(xwayland_named | grep -o ':[0-9]*$')
+    wait_on_server "mutter's Xwayland display" "$mutter_pid" show_mutter_log xwayland_display >/dev/null
+    DISPLAY=$(xwayland_display)
     export DISPLAY WAYLAND_DISPLAY=tintsmith-gnome
     XAUTHORITY=$(echo "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*)
     export XAUTHORITY
 else
     start_xvfb 1280x1024
-    mutter --x11 --replace --sm-disable >"$mutter_log" 2>&1 &
+    mutter --x11 --replace "${mutter_options[@]}" >"$mutter_log" 2>&1 &
     mutter_pid=$!
     session_pids+=("$mutter_pid")
 fi
 mutter_managing() {
-    kill -0 "$mutter_pid" 2>/dev/null || { cat "$mutter_log" >&2; echo "FAIL mutter ended" >&2; exit 1; }
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
-wait_until "mutter managing windows on $DISPLAY" "$patience" mutter_managing
+wait_on_server "mutter managing windows on $DISPLAY" "$mutter_pid" show_mutter_log mutter_managing
 
-# The input helper: one command a line, answered "done" once mutter has it.
-coproc input { exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"; }
-# shellcheck disable=SC2154 # input_PID is set by coproc
-session_pids+=("$input_PID")
-input_answered() {
-    local answer=
-    read -r -t "$patience" answer <&"${input[0]}" || true
-    if [ "$answer" != "done" ]; then
-        echo "FAIL mutter took no input within $patience s" >&2
-        exit 1
-    fi
-}
-input_answered
-send_input() {
-    echo "$*" >&"${input[1]}"
-    input_answered
-}
+start_input_helper show_mutter_log /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"
 
 # The pointer: through mutter on Wayland; on X11 mutter's remote pointer
 # does not reach where it is sent (mutter 43), so through the X server's
@@ -149,8 +142,11 @@ wait_for_window() {
 active_window() {
     xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*$' | sed 's/^0x0*/0x/'
 }
+# Active as mutter says it (_NET_ACTIVE_WINDOW) and holding the X focus, to
+# which the X server gives the keys: mutter names the window active as it
+# hands it the focus, before the window has it.
 window_active() {
-    [ "$(active_window)" = "$(printf '0x%x' "$1")" ]
+    [ "$(active_window)" = "$(printf '0x%x' "$1")" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
 }
 wait_for_active() {
     wait_until "window $1 active" "$patience" window_active "$1"
@@ -171,11 +167,6 @@ centre_inside() {
     else
         echo "outside: centre $x,$y, window ${b[*]}"
     fi
-}
-# "X Y W H" of a window's client area on the screen.
-window_box() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
 # A window property as mutter or the program set it, after the "= ".

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 """Keys and pointer through mutter's remote-desktop interface, as a user's own
 devices would send them: the compositor decides where they go. Reads one
-command a line from stdin and prints "done" once mutter has taken it:
+command a line from stdin and prints "done" once mutter has taken it, after
+"ready" at its start:
   keys alt+a          press the keys in turn, release them in reverse
   move X Y            pointer to X,Y of the screen (logical pixels)
   click               left button pressed and released
@@ -43,7 +44,7 @@ def main():
     # The first key creates the virtual keyboard; Shift alone does nothing.
     session.NotifyKeyboardKeysym(dbus.UInt32(KEYSYMS["shift"]), True)
     session.NotifyKeyboardKeysym(dbus.UInt32(KEYSYMS["shift"]), False)
-    print("done", flush=True)
+    print("ready", flush=True)
     for line in sys.stdin:
         words = line.split()
         if not words:

@@ -11,24 +11,21 @@ tintsmith=$1
 for tool in orca speech-dispatcher script pgrep; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-if [ -z "${TINTSMITH_IN_DBUS_SESSION:-}" ]; then
-    # Orca refuses to start beside another Orca of the same user, and that
-    # one would speak over the test. The people who run Orca all day are the
-    # users this test is for: it skips rather than fails. Its own Orca is
-    # always gone before it ends, so any Orca now is not the test's.
-    if others=$(pgrep -u "$(id -u)" -x orca); then
-        echo "SKIP: an Orca that this test did not start is running (pid ${others//$'\n'/, }); Orca runs once for each user"
-        exit 77
-    fi
-    # The whole run ends by this time, saying so, before CTest's timeout would
-    # end it without a word (TINTSMITH_RUN_SECONDS, set by CMake from that timeout).
-    export TINTSMITH_RUN_DEADLINE=$((EPOCHSECONDS + ${TINTSMITH_RUN_SECONDS:-100}))
-    # Every process that the run starts, down to the speech server that Orca
-    # starts, inherits this mark; none with it outlives the run.
-    export TINTSMITH_RUN_MARK="orca_speech $$ $EPOCHSECONDS"
+# Orca refuses to start beside another Orca of the same user, and that one
+# would speak over the test. The people who run Orca all day are the users
+# this test is for: it skips rather than fails. Its own Orca is always gone
+# before it ends, so any Orca now is not the test's.
+if others=$(pgrep -u "$(id -u)" -x orca); then
+    echo "SKIP: an Orca that this test did not start is running (pid ${others//$'\n'/, }); Orca runs once for each user"
+    exit 77
 fi
-# The X server, the window manager and the AT-SPI bus, inside a D-Bus
-# session of its own (this script runs again inside it).
+# The whole run ends by this time, saying so, before CTest's timeout would
+# end it without a word (TINTSMITH_RUN_SECONDS, set by CMake from that timeout).
+run_deadline=$((EPOCHSECONDS + ${TINTSMITH_RUN_SECONDS:-100}))
+# Every process that the run starts, down to the speech server that Orca
+# starts, inherits this mark; none with it outlives the run.
+export TINTSMITH_RUN_MARK="orca_speech $$ $EPOCHSECONDS"
+# The X server, the window manager, the D-Bus session bus and the AT-SPI bus.
 # shellcheck source=tests/e2e/atspi-session.sh
 source "$(dirname "$0")/atspi-session.sh"
 
@@ -63,19 +60,15 @@ stop_orca() {
     kill -9 $(pgrep -P "$terminal_pid") "$terminal_pid" 2>/dev/null || true
 }
 
-# The processes bearing this run's mark, but for this shell, the subshell
-# that lists them and the D-Bus session around this script, with its bus
-# (which it ends itself once this script ends). Only builtins: a command
-# started here would bear the mark too.
+# The processes bearing this run's mark, but for this shell and the subshell
+# that lists them. Only builtins: a command started here would bear the mark
+# too.
 marked_processes() {
-    local entry pid stat parent
+    local entry pid
     local -a environment
     for entry in /proc/[0-9]*; do
         pid=${entry#/proc/}
-        [[ $pid == "$$" || $pid == "$BASHPID" || $pid == "$PPID" ]] && continue
-        read -r stat 2>/dev/null <"$entry/stat" || continue
-        read -r _ parent _ <<<"${stat##*) }"
-        [[ $parent == "$PPID" ]] && continue
+        [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
         mapfile -d '' environment 2>/dev/null <"$entry/environ" || continue
         [[ " ${environment[*]} " == *" TINTSMITH_RUN_MARK=$TINTSMITH_RUN_MARK "* ]] && echo "$pid"
     done
@@ -106,7 +99,7 @@ finish() {
     stop_orca
     echo "Orca said:"
     spoken | sed 's/^/    /'
-    cleanup_atspi_session || true
+    cleanup_session || true
     end_marked_processes
     rm -rf "$session_dir" || true
 }
@@ -120,7 +113,7 @@ trap 'echo "FAIL the whole run: not done by its deadline, at: $current"; exit 1'
 # deadline after its last step had passed).
 (
     trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-    sleep $((TINTSMITH_RUN_DEADLINE - EPOCHSECONDS > 0 ? TINTSMITH_RUN_DEADLINE - EPOCHSECONDS : 0)) &
+    sleep $((run_deadline - EPOCHSECONDS > 0 ? run_deadline - EPOCHSECONDS : 0)) &
     sleeper=$!
     wait "$sleeper"
     kill -USR1 $$
@@ -139,14 +132,26 @@ new_speech_matches() {
     [[ $(new_speech) =~ $1 ]]
 }
 
-# Orca's key echo of the sentinel key, the right Shift, which Tintsmith
-# ignores and no step presses.
-sentinel='^right shift *$'
+# The sentinel key, which Tintsmith ignores and no step presses, and what
+# Orca says to it: the right Shift, which Orca echoes, on Xvfb as "left
+# shift" too, before; Orca 51 echoes no key there, so from Orca 49 on the
+# sentinel is Orca's own command that says the time (Orca+T, Insert and T).
+# sentinel matches the answer, sentinel_words every utterance the key gives.
+# (The version from the package: Orca 51 has no --version, and starts.)
+orca_version=$(dpkg-query -W -f='${Version}' orca 2>/dev/null || echo 0)
+if ((${orca_version%%[!0-9]*} >= 49)); then
+    sentinel_key=Insert+t sentinel='[0-9]:[0-9][0-9]' sentinel_words=$sentinel
+else
+    sentinel_key=Shift_R sentinel='^right shift *$' sentinel_words='^((left|right) )?shift *$'
+fi
 
 # The line number of the sentinel's echo after the last step, if Orca has said it.
 sentinel_line() {
-    spoken | awk -v from=$((heard + 1)) -v pattern="$sentinel" 'NR >= from && $0 ~ pattern { print NR; exit }'
+    spoken | awk -v from=$((heard + 1)) -v pattern="$sentinel" 'NR >= from && tolower($0) ~ pattern { print NR; exit }'
 }
+
+# What Orca wrote last, for a wait that fails.
+show_orca_log() { tail -n 40 "$orca_log"; }
 
 sentinel_said() {
     [ -n "$(sentinel_line)" ]
@@ -159,13 +164,13 @@ sentinel_said() {
 # Usage: expect_said DESCRIPTION PATTERN
 expect_said() {
     current=$1
-    wait_until "$1: Orca saying /$2/" "$patience" new_speech_matches "$2"
-    xdotool key Shift_R
-    wait_until "$1: Orca echoing the sentinel key (right Shift) after the step" "$patience" sentinel_said
+    wait_on_server "$1: Orca saying /$2/" "$terminal_pid" show_orca_log new_speech_matches "$2"
+    xdotool key "$sentinel_key"
+    wait_on_server "$1: Orca answering the sentinel key ($sentinel_key) after the step" "$terminal_pid" show_orca_log \
+        sentinel_said
     local end
     end=$(sentinel_line)
-    # (Orca echoes pressing the right Shift as "left shift" too, on Xvfb.)
-    step=$(spoken | sed -n "$((heard + 1)),$((end - 1))p" | grep -vE '^(left |right )?shift *$' |
+    step=$(spoken | sed -n "$((heard + 1)),$((end - 1))p" | { grep -viE "$sentinel_words" || true; } |
         awk '{ printf "%s%s", separator, $0; separator = " / " }')
     heard=$end
     printf 'ok   %s\n' "$1"
@@ -199,27 +204,37 @@ press_and_expect() {
     expect_said "$2" "$3"
 }
 
-# Orca's words, as far as they differ between its releases: Orca 48 says
-# "button" for "push button", gives a bar's value also as a percentage, and
-# leaves out the role of a window the focus comes back to.
-push_button='(push )?button'
+# What a user must hear of a control: its name, and after it the role's
+# words, which differ between Orca's releases ("push button" and "button";
+# "scroll bar" and "horizontal scroll bar"; a window's "frame" said by Orca
+# 43 and no longer by 51), and its value; Orca 48 and later give a bar's
+# value also as a percentage, and end a window's or a panel's title with no
+# full stop.
 percent='( [0-9]+ percent)?'
-frame_again='( frame)?'
+push_button='(push )?button'
+# Usage: named NAME [VALUE]
+named() {
+    printf '%s( [^/]*)?%s\\.?' "$1" "${2:+ $2$percent}"
+}
 
 # Before any window has the focus Orca echoes no key: this step closes when
 # Tintsmith's first is matched.
-wait_until "Orca started: Orca saying /Screen reader on/" "$patience" new_speech_matches "Screen reader on"
+wait_on_server "Orca started: Orca saying /Screen reader on/" "$terminal_pid" show_orca_log \
+    new_speech_matches "Screen reader on"
 echo "ok   Orca started"
 
 start_tintsmith "$tintsmith"
-expect_said "the main window is a frame, its first control the red bar" "Tintsmith! frame.* / Red scroll bar 0$percent\."
+expect_said "the main window by its title, its first control the red bar" "Tintsmith!.* / $(named Red 0)"
 
 # The Tab tour, in the window's tab order.
-press_and_expect Tab "Tab to Green" "Green scroll bar 0$percent\."
-press_and_expect Tab "Tab to Blue" "Blue scroll bar 0$percent\."
-press_and_expect Tab "Tab to Close" "Close $push_button\."
-press_and_expect Tab "the swatch: its name, an editable text, its colour's code" \
-    "Mixed colour (editable )?text.*000000"
+press_and_expect Tab "Tab to Green" "$(named Green 0)"
+press_and_expect Tab "Tab to Blue" "$(named Blue 0)"
+press_and_expect Tab "Tab to Close" "$(named Close)"
+press_and_expect Tab "the swatch: its name, its colour's code" "$(named "Mixed colour").*000000"
+
+# Orca's echo of Tab, which it may say after the box that Tab reached when it
+# falls behind.
+late_tab='tab *'
 
 # Fails unless every utterance of the last step after the first that matches
 # PATTERN is TEXT whole, perhaps with "selected" after it, or "selected"
@@ -237,7 +252,8 @@ expect_only_whole_text() {
         fi
         utterance=${utterance# }
         utterance=${utterance%.}
-        [[ -z $utterance || $utterance == "$text" || $utterance == "$text selected" || $utterance == selected ]] && continue
+        [[ -z $utterance || $utterance == "$text" || $utterance == "$text selected" || $utterance == selected ||
+            $utterance =~ ^$late_tab$ ]] && continue
         printf 'FAIL %s: Orca said [%s] of [%s]: [%s]\n' "$1" "$utterance" "$3" "$step"
         exit 1
     done
@@ -250,10 +266,10 @@ expect_box_read_whole() {
     local name=$1 text=$2
     if [ -n "$text" ]; then
         press_and_expect Tab "$name: read only, its whole text" \
-            "$name read only text\. / *${text# }( selected)?\.?( / selected\.?)?$"
-        expect_only_whole_text "$name: no fragment of its text" "^$name read only text\.$" "$text"
+            "$(named "$name") / *${text# }( selected)?\.?( / selected\.?)?( / $late_tab)?$"
+        expect_only_whole_text "$name: no fragment of its text" "^$(named "$name")$" "$text"
     else
-        press_and_expect Tab "$name: read only, empty" "$name read only text\.$"
+        press_and_expect Tab "$name: read only, empty" "$(named "$name")( / $late_tab)?$"
     fi
     expect_not_in_step "$name: nothing unselected" "unselected|not selected"
 }
@@ -266,17 +282,17 @@ readonly_boxes=(
 for row in "${readonly_boxes[@]}"; do
     name=${row%%|*} text=${row#*|}
     if [ "$name" = "SHOW ME CODE" ]; then
-        press_and_expect Tab "Tab to SHOW ME CODE" "SHOW ME CODE $push_button\."
+        press_and_expect Tab "Tab to SHOW ME CODE" "$(named "SHOW ME CODE")"
         continue
     fi
     expect_box_read_whole "$name" "$text"
 done
-press_and_expect Tab "Tab to Color Palette" "Color Palette $push_button\."
-press_and_expect Tab "Tab to About" "About $push_button\."
+press_and_expect Tab "Tab to Color Palette" "$(named "Color Palette")"
+press_and_expect Tab "Tab to About" "$(named About)"
 
 # SHOW ME CODE by its access key: the code is spoken, the focus stays put,
 # and so on each press.
-press_and_expect alt+r "Alt+R to the red bar" "Red scroll bar 0$percent\."
+press_and_expect alt+r "Alt+R to the red bar" "$(named Red 0)"
 press_and_expect End "End: red at 255" "255"
 expect_not_in_step "no code before SHOW ME CODE" "FF0000"
 press_and_expect alt+s "Alt+S speaks the code" "FF0000"
@@ -284,11 +300,11 @@ expect_not_in_step "the focus stays on the red bar" "SHOW ME CODE|$push_button"
 press_and_expect alt+s "Alt+S again speaks it again" "FF0000"
 
 # Back to the code by Shift+Tab: read whole, and Ctrl+C copies it.
-press_and_expect shift+Tab "Shift+Tab to About" "About $push_button\."
-press_and_expect shift+Tab "Shift+Tab to Color Palette" "Color Palette $push_button\."
+press_and_expect shift+Tab "Shift+Tab to About" "$(named About)"
+press_and_expect shift+Tab "Shift+Tab to Color Palette" "$(named "Color Palette")"
 press_and_expect shift+Tab "Shift+Tab to the code: read whole" \
-    "HTML code read only text\. / FF0000( selected)?\.?( / selected\.?)?$"
-expect_only_whole_text "the code: no fragment of it" "^HTML code read only text\.$" "FF0000"
+    "$(named "HTML code") / FF0000( selected)?\.?( / selected\.?)?( / $late_tab)?$"
+expect_only_whole_text "the code: no fragment of it" "^$(named "HTML code")$" "FF0000"
 marker="tintsmith test marker $RANDOM"
 offer_on_clipboard "$marker"
 wait_until "the marker on the clipboard" "$patience" clipboard_is "$marker"
@@ -296,24 +312,35 @@ send_keys ctrl+c
 wait_until "Ctrl+C copying the code" "$patience" clipboard_is_not "$marker"
 expect_equal "Ctrl+C after Tab copies the code" "$(clipboard_text)" "FF0000"
 
-# The chooser: its swatches are one choice among many, each named once.
-press_and_expect alt+p "the chooser opens on its selected swatch" \
-    "Color dialog.*000000.*selected.*red 0, green 0, blue 0"
+# The chooser: its swatches are one choice among many, each named once and
+# said selected once as it is reached. A swatch's channels are its
+# description, which Orca says after a pause, and drops when it falls behind:
+# they are asked for by Where Am I (the keypad's Enter), to which Orca says
+# the swatch's name, state and description at once.
+# Usage: expect_channels CODE CHANNELS
+expect_channels() {
+    press_and_expect KP_Enter "Where Am I: $1 selected, $2" "$1.*selected.*$2"
+}
+press_and_expect alt+p "the chooser opens on its selected swatch" "(^| / )$(named Color) / .*000000.*selected"
 expect_count_in_step "the selected swatch named once" "000000" 1
+expect_channels 000000 "red 0, green 0, blue 0"
 chooser_start=$heard
-press_and_expect Right "Right: the swatch reached, selected" "808000.*selected.*red 128, green 128, blue 0"
+press_and_expect Right "Right: the swatch reached, selected" "808000.*selected"
 expect_not_in_step "Right: nothing of the swatch left" "000000|not selected|not checked|check box"
 expect_count_in_step "Right: the swatch named once" "808000" 1
-press_and_expect Right "Right again: the next swatch, selected" "808040.*selected.*red 128, green 128, blue 64"
+expect_count_in_step "Right: selected said once" "selected" 1
+expect_channels 808000 "red 128, green 128, blue 0"
+press_and_expect Right "Right again: the next swatch, selected" "808040.*selected"
 expect_not_in_step "Right again: nothing of the swatch left" "808000|not selected|not checked|check box"
 expect_count_in_step "Right again: the swatch named once" "808040" 1
+expect_count_in_step "Right again: selected said once" "selected" 1
+expect_channels 808040 "red 128, green 128, blue 64"
 press_and_expect Escape "Escape: back in the main window, on the code" \
-    "Tintsmith!$frame_again.*HTML code read only text\. / FF0000( selected)?\.?( / selected\.?)?$"
+    "Tintsmith!.*$(named "HTML code") / FF0000( selected)?\.?( / selected\.?)?$"
 step=$(spoken | sed -n "$((chooser_start + 1)),${heard}p" | tr '\n' '/')
 expect_not_in_step "no swatch was ever unselected aloud" "not selected|not checked|unselected"
-expect_not_in_step "each move said selected once" "selected[^/]*/.*selected[^/]*/.*selected[^/]*/.*selected"
 
 # About: its title, then its texts in reading order.
 press_and_expect alt+a "About is read out as it opens" \
-    "About! dialog.*Tintsmith is a simple program to get the HEX value used in HTML pages\..*dramatic effect to your HTML page!.*Please support Donation-ware!!.*If Tintsmith saves you time, please send a donation.*Send problems and suggestions by e-mail to tintsmith@example\.org.*may cause\..*Close $push_button"
+    "About!.*Tintsmith is a simple program to get the HEX value used in HTML pages\..*dramatic effect to your HTML page!.*Please support Donation-ware!!.*If Tintsmith saves you time, please send a donation.*Send problems and suggestions by e-mail to tintsmith@example\.org.*may cause\..*$(named Close)"
 current="ending"

@@ -3,67 +3,125 @@
 # SPDX-License-Identifier: MIT
 
 # Sourced first by the desktop sessions (openbox, mutter, KWin): the session's
-# private folder, everything it started ended on exit, a private Xvfb, and the
-# copy of the focused text box by which the tests read the program. A session
+# private folder, everything it started ended on exit, its D-Bus session bus,
+# a private Xvfb, and the copy of the focused text box by which the tests
+# read the program. A session
 # gives send_keys, which types chords (ctrl+a, alt+s) as a user does.
 
 # shellcheck source=tests/e2e/waits.sh
 source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
+# shellcheck source=tests/e2e/session-bus.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session-bus.sh"
 
 session_dir=$(mktemp -d)
 # The session's servers, in the order they started.
 session_pids=()
+
+# The processes below PID, each after its parent.
+process_tree() {
+    local child
+    local -a children
+    read -r -a children < <(cat /proc/"$1"/task/*/children 2>/dev/null) || true
+    for child in "${children[@]}"; do
+        echo "$child"
+        process_tree "$child"
+    done
+}
+
+# Ends the program, then every server of the session with all it started
+# (what the bus started on demand, the accessibility bus's own bus), and
+# removes the folder once they have gone: they write into it until then
+# (KWin 6.7 its output settings as it ends).
 cleanup_session() {
+    local pid deadline=$((SECONDS + patience))
+    local -a ended=()
     # The program first, so that it does not lose its display under it; only
     # while it is a child still running, its pid not yet anyone else's.
     if [ -n "${app:-}" ] && jobs -p | grep -qx "$app"; then
         kill "$app" 2>/dev/null || true
+        ended+=("$app")
     fi
-    ((${#session_pids[@]} == 0)) || kill "${session_pids[@]}" 2>/dev/null || true
+    for pid in "${session_pids[@]}"; do
+        mapfile -t -O "${#ended[@]}" ended < <(echo "$pid"; process_tree "$pid")
+    done
+    ((${#ended[@]} == 0)) || kill "${ended[@]}" 2>/dev/null || true
+    for pid in "${ended[@]}"; do
+        until process_gone "$pid" || ((SECONDS >= deadline)); do sleep 0.05; done
+        process_gone "$pid" || {
+            echo "note: $(cat "/proc/$pid/comm" 2>/dev/null) ($pid) still running after $patience s, killed" >&2
+            kill -9 "$pid" 2>/dev/null || true
+        }
+    done
     rm -rf "$session_dir"
 }
 trap cleanup_session EXIT
 
-# Succeeds once the session's Xvfb holds the lock of display NUMBER and
-# answers there: another server may answer on a number this one then fails to get.
-xvfb_up() {
-    [ "$( { tr -d ' \n' <"/tmp/.X$1-lock"; } 2>/dev/null)" = "$xvfb_pid" ] &&
-        xwininfo -root -display ":$1" >/dev/null 2>&1
+# Starts an Xvfb of the session's own with a screen of SIZE (WxH) and exports
+# DISPLAY. Xvfb chooses the number itself (-displayfd): the first from :0 up
+# whose sockets it can take, the abstract one too, which X servers in other
+# roots of the same network namespace share (chroots side by side); a number
+# chosen beforehand could be taken there. It writes the number once it takes
+# connections. It takes no lock file: the servers that choose by lock file
+# (mutter's and KWin's Xwayland) then find its socket taken and try the next.
+start_xvfb() {
+    local number xvfb_pid
+    mkfifo "$session_dir/xvfb-display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$session_dir/xvfb-display" >"$session_dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    session_pids+=("$xvfb_pid")
+    if ! read -r -t "$patience" number <"$session_dir/xvfb-display"; then
+        echo "FAIL Xvfb named no display it took within $patience s:" >&2
+        cat "$session_dir/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=":$number"
+    wait_on_server "Xvfb answering on the display it took, $DISPLAY" "$xvfb_pid" show_xvfb_log x_server_answers
 }
-xvfb_up_or_ended() {
-    xvfb_up "$1" || process_gone "$xvfb_pid"
+show_xvfb_log() { cat "$session_dir/xvfb.log"; }
+x_server_answers() { xwininfo -root >/dev/null 2>&1; }
+
+# "X Y W H" of an X window's client area on the screen.
+window_box() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
-# Starts an Xvfb of the session's own with a screen of SIZE (WxH) and exports
-# DISPLAY. Every X server, mutter's Xwayland too, claims its display number by
-# a lock file in /tmp, and a server that finds the number's lock free may
-# remove the number's socket; Xvfb's -displayfd takes a free socket but no
-# lock (Xvfb 21.1), so the number is chosen here and Xvfb locks it. Should
-# another server hold the number first (its lock, or its socket, which a
-# server in another root can hold), this Xvfb ends and the next is tried.
-# The numbers start at a random one of :20 to :219, past mutter's from :0 up,
-# so that sessions starting together seldom try the same.
-start_xvfb() {
-    local first=$((RANDOM % 200)) try number
-    for ((try = 0; try < 200; try++)); do
-        number=$((20 + (first + try) % 200))
-        [ ! -e "/tmp/.X$number-lock" ] || continue
-        Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp >"$session_dir/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        session_pids+=("$xvfb_pid")
-        wait_until "Xvfb taking connections on :$number" "$patience" xvfb_up_or_ended "$number"
-        if xvfb_up "$number"; then
-            export DISPLAY=":$number"
-            return
-        fi
-        grep -qE "already (active|running)" "$session_dir/xvfb.log" || {
-            echo "FAIL Xvfb on :$number ended:" >&2
-            cat "$session_dir/xvfb.log" >&2
-            exit 1
-        }
-    done
-    echo "FAIL no free X display from :20 to :219" >&2
-    exit 1
+# Starts Tintsmith and waits for its main window to have the keyboard; sets
+# app (its pid) and win, the window as the session's wait_for_window names it.
+start_tintsmith() {
+    "$1" &
+    # (an environment given before the call, such as QT_SCALE_FACTOR, reaches the program)
+    app=$!
+    win=$(wait_for_window "Tintsmith!")
+    wait_for_active "$win"
+}
+
+# Starts the helper that sends keys and clicks through the compositor, as a
+# user's devices do: it says "ready", then reads one action a line and
+# answers each "done" once the compositor has taken it. SHOW-LOG shows what
+# the compositor said, should the helper not answer.
+# Usage: start_input_helper SHOW-LOG COMMAND [ARGUMENTS...]
+start_input_helper() {
+    input_log=$1
+    shift
+    coproc input_helper { exec "$@"; }
+    # shellcheck disable=SC2154 # input_helper_PID is set by coproc
+    session_pids+=("$input_helper_PID")
+    input_answered ready
+}
+input_answered() {
+    local answer=
+    read -r -t "$patience" answer <&"${input_helper[0]}" || true
+    if [ "$answer" != "$1" ]; then
+        echo "FAIL the input helper said [$answer], not $1, within $patience s; the compositor said:" >&2
+        "$input_log" >&2
+        exit 1
+    fi
+}
+# Sends one action and waits until the compositor has taken it.
+send_input() {
+    echo "$*" >&"${input_helper[1]}"
+    input_answered "done"
 }
 
 # The clipboard: wl-clipboard's where the program is a Wayland client, the X

@@ -54,8 +54,44 @@ expect_soon() {
     printf 'ok   %s\n' "$what"
 }
 
+# Succeeds once the process has ended: gone, or a zombie that its parent has
+# not yet reaped.
 process_gone() {
-    ! kill -0 "$1" 2>/dev/null
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
+    [[ ${stat##*) } == Z* ]]
+}
+
+# Runs COMMAND until it succeeds, for something a server (a compositor, a
+# screen reader) is to do; fails at once when the server has ended, and after
+# the patience, either way running SHOW-LOG to show what the server said.
+# Usage: wait_on_server DESCRIPTION SERVER-PID SHOW-LOG COMMAND [ARGUMENTS...]
+wait_on_server() {
+    local what=$1 pid=$2 show_log=$3 deadline=$((SECONDS + patience)) why
+    shift 3
+    until "$@"; do
+        why=
+        process_gone "$pid" && why="the server (pid $pid) ended"
+        ((SECONDS < deadline)) || why="not within $patience s"
+        if [ -n "$why" ]; then
+            echo "FAIL $what: $why; what it said:" >&2
+            "$show_log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+
+# Skips the test (77) unless Qt's Wayland platform plugin is installed: Qt 6.4
+# and 6.8 name it libqwayland-generic.so (qt6-wayland), 6.11 libqwayland.so
+# (libqt6waylandclient6).
+require_qt_wayland() {
+    local plugin
+    for plugin in libqwayland-generic.so libqwayland.so; do
+        compgen -G "/usr/lib/*/qt6/plugins/platforms/$plugin" >/dev/null && return
+    done
+    echo "SKIP: Qt's Wayland platform plugin (qt6-wayland, or libqt6waylandclient6 from Qt 6.11) is not installed"
+    exit 77
 }
 
 # Waits for a process to end and checks that it ended well.

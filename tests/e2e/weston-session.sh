@@ -12,8 +12,7 @@
 # shellcheck source=tests/e2e/waits.sh
 source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
-compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
-    { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
+require_qt_wayland
 
 # Ready once its socket takes clients and the shell has sent desktop_ready,
 # in the same batch as its background: the shell commits nothing after that,
@@ -22,16 +21,10 @@ weston_ready() {
     [ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && grep -qs 'desktop_ready()' "$protocol_log"
 }
 
-weston_ready_or_ended() {
-    weston_ready || process_gone "$weston_pid"
-}
-
 # Early errors go to stderr, the protocol log, before weston opens its own log.
-weston_failed() {
-    echo "FAIL $1:" >&2
-    cat "$XDG_RUNTIME_DIR/weston.log" >&2 2>/dev/null || true
-    tail -n 20 "$protocol_log" >&2
-    exit 1
+show_weston_log() {
+    cat "$XDG_RUNTIME_DIR/weston.log" 2>/dev/null || true
+    tail -n 20 "$protocol_log"
 }
 
 start_weston() {
@@ -45,8 +38,7 @@ start_weston() {
     WAYLAND_DEBUG=server weston --backend=headless-backend.so --socket="$wayland_display" \
         --config="$dir/weston.ini" --log="$dir/weston.log" 2>"$protocol_log" &
     weston_pid=$!
-    wait_until "weston's desktop shell ready" "$patience" weston_ready_or_ended
-    weston_ready || weston_failed "weston ended before its desktop shell was ready"
+    wait_on_server "weston's desktop shell ready" "$weston_pid" show_weston_log weston_ready
 }
 
 # Ends weston and waits until it has gone: it writes into its runtime folder

@@ -87,15 +87,6 @@ activate() {
     wait_for_active "$1"
 }
 
-# Starts Tintsmith and waits for its main window; sets app (its pid) and win.
-start_tintsmith() {
-    "$1" &
-    # (an environment given before the call, such as QT_SCALE_FACTOR, reaches the program)
-    app=$!
-    win=$(wait_for_window "Tintsmith!")
-    wait_for_active "$win"
-}
-
 # Presses Alt+A on the main window and waits for the About window; sets about.
 open_about() {
     activate "$win"
@@ -106,8 +97,9 @@ open_about() {
 
 # Where a window's client area is on the screen, and its size: "X,Y WxH".
 client_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}'
+    local x y w h
+    read -r x y w h < <(window_box "$1")
+    echo "$x,$y ${w}x$h"
 }
 
 # Types each chord (ctrl+a, alt+s) to the window that has the keyboard.
