@@ -122,11 +122,14 @@ for closing_key in Return Escape; do
     with_keyboard=$(client_picture "$main")
     click_in "$xlogo" 80 80
     wait_for_keyboard "$xlogo" "xlogo, clicked after $closing_key closed the chooser"
-    # Tintsmith has taken in its loss of the keyboard once it draws "Close"
-    # without its focus frame; whatever it asked of the window manager by then,
+    # Tintsmith has taken in its loss of the keyboard once it draws what it
+    # was sent after it: the pointer over "Close", which lights it (Qt 6.11
+    # draws the focus frame with and without the keyboard, so that alone
+    # shows nothing there). Whatever it asked of the window manager by then,
     # the window manager has done once it has moved xlogo, asked after.
-    wait_until "Tintsmith drawing its window without the keyboard" "$patience" picture_differs "$main" \
-        "$with_keyboard"
+    xdotool mousemove --window "$main" 56 376
+    wait_until "Tintsmith drawing the pointer over Close, after its loss of the keyboard" "$patience" \
+        picture_differs "$main" "$with_keyboard"
     place=$(window_place "$xlogo")
     xdotool windowmove "$xlogo" "$((${place%,*} - 10))" "${place#*,}"
     wait_until "$window_manager moving xlogo" "$patience" placed_elsewhere "$xlogo" "$place"
