@@ -50,9 +50,10 @@ Environment platformEnvironment()
 
 // GNOME on Wayland draws no title bars for Wayland windows, and the bar Qt
 // draws instead does not fit: Qt 6.4's always has minimize, maximize and
-// close, and its maximize moves a fixed window; Qt 6.8's draws every button
-// GNOME's button layout names, maximize too (gnome-shell 48). Through
-// Xwayland mutter draws its own bar with the buttons each window asks for.
+// close, and its maximize moves a fixed window; Qt 6.8's and 6.11's draw
+// every button GNOME's button layout names, maximize too (gnome-shell 48 and
+// 50). Through Xwayland mutter draws its own bar with the buttons each window
+// asks for.
 // A platform or decoration the user chose stays the user's.
 std::string platformChoice(const Environment &environment)
 {
