@@ -58,10 +58,18 @@ not_managed() {
 }
 
 # Succeeds while the window has the X keyboard focus and the window manager
-# shows it as the active window.
+# shows it as the active window. Says where both are whenever that changes,
+# so that a wait that fails shows where they stayed.
+keyboard_seen=
 has_keyboard() {
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] &&
-        [ "$(($(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*$')))" = "$1" ]
+    local focus active
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    active=$(($(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*$')))
+    if [ "$focus $active" != "$keyboard_seen" ]; then
+        keyboard_seen="$focus $active"
+        echo "     (the X focus on $focus, the active window $active)"
+    fi
+    [ "$focus" = "$1" ] && [ "$active" = "$1" ]
 }
 wait_for_keyboard() {
     wait_until "$2 having the keyboard" "$patience" has_keyboard "$1"
@@ -99,6 +107,10 @@ wait_for_keyboard "$main" "the main window at start"
 xlogo -geometry 160x160+700+500 &
 session_pids+=($!)
 xlogo=$(wait_for_managed xlogo)
+# Each of the three window managers hands a new window the keyboard, under
+# load some time after managing it: clicked before that, the main window
+# would lose the keyboard to xlogo again.
+wait_for_keyboard "$xlogo" "xlogo, new"
 click_in "$main" 150 352 # between the lower rule and the buttons
 wait_for_keyboard "$main" "the main window, clicked"
 
