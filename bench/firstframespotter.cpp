@@ -13,9 +13,9 @@ using std::chrono::microseconds;
 // A stamp: where its clock's hand stood, how long the clock takes to go round,
 // and how many characters the stamp takes, brackets included.
 struct Stamp {
-    microseconds reading;
-    microseconds round;
-    std::size_t length;
+    microseconds reading{};
+    microseconds round{};
+    std::size_t length = 0;
 };
 
 // The number of exactly COUNT digits at the start of TEXT, or -1.
