@@ -68,19 +68,14 @@ wait_until "About closed" "$patience" window_unmanaged "$about"
 
 # The chooser over the main window, keeping the keyboard when the main window
 # is clicked: Escape cancels it, an arrow and Enter choose another colour.
-# Alt+P is pressed again until the chooser shows (about once a second): a
-# press that reaches the main window just as About has gone, before Qt there
-# has taken it for focused, is lost. A press again is harmless: the main
-# window takes none while the chooser it opened blocks it, and the chooser
-# has no Alt+P.
-chooser_shown_by_alt_p() {
-    ((presses++ % 20)) || send_keys alt+p
+# Alt+P is pressed again until the chooser shows: the main window takes none
+# while the chooser it opened blocks it, and the chooser has no Alt+P.
+chooser_shown() {
     managed_window_titled "Color" >/dev/null
 }
 for keys in Escape "Right Return"; do
     wait_for_active "$win"
-    presses=0
-    wait_until "Alt+P opening the chooser" "$patience" chooser_shown_by_alt_p
+    press_until "Alt+P opening the chooser" alt+p chooser_shown
     chooser=$(managed_window_titled "Color")
     wait_for_active "$chooser"
     expect_equal "chooser belongs to the main window" "$(xprop -id "$chooser" WM_TRANSIENT_FOR)" \

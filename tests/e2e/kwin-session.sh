@@ -146,6 +146,9 @@ program_windows() {
 window_shown() {
     [ -n "$(window_facts "$1")" ]
 }
+window_closed() {
+    ! window_shown "$1"
+}
 
 # KWin's windows are named by their titles: prints the title once KWin manages the window.
 wait_for_window() {

@@ -90,9 +90,11 @@ expect_soon "Escape after a click on the main window closes the chooser" "" wind
 
 # The main window has the keyboard again: Alt+P opens the chooser once more.
 # Arrows and Enter: from black up five rows to 255,128,128.
+# Alt+P is pressed again until the chooser shows, as a key sent as a window
+# goes can be lost: the main window takes none while the chooser blocks it,
+# and the chooser has no Alt+P.
 wait_for_active "Tintsmith!"
-send_keys alt+p
-wait_until "Alt+P, after the chooser closed, opening it again" "$patience" window_shown "Color"
+press_until "Alt+P, after the chooser closed, opening it again" alt+p window_shown "Color"
 wait_for_active "Color"
 click_at "Tintsmith!" "${empty_strip[@]}"
 chooser_has_keyboard
@@ -111,8 +113,10 @@ hold_click_at "About!" "${about_edge[@]}"
 click_at "About!" "${about_close[@]}"
 expect_soon "About closed beside the chooser" "" window_facts "About!"
 chooser_has_keyboard
-send_keys Escape
-expect_soon "Escape after About closed closes the chooser" "" window_facts "Color"
+# Escape is pressed again until the chooser has gone: in the main window it
+# presses nothing.
+press_until "Escape after About closed closing the chooser" Escape window_closed "Color"
+echo "ok   Escape after About closed closes the chooser"
 
 # The main window closed first, the program runs on with About, and ends
 # when About closes.
@@ -124,6 +128,7 @@ wait_for_active "Tintsmith!"
 send_keys alt+c
 expect_soon "main window gone" "About!" program_windows
 wait_for_active "About!"
-send_keys Return
+# Return on About's Close, pressed again until the program has ended.
+press_until "Return on About's Close, the last window, ending the program" Return process_gone "$app"
 expect_exit "closing About last ends the program" "$app"
 expect_soon "no window of the program left" "" program_windows

@@ -148,6 +148,24 @@ clipboard_is_not() {
     local text
     text=$(clipboard_text 2>/dev/null) && [ "$text" != "$1" ]
 }
+# Presses KEYS, and again about once a second, until COMMAND succeeds. A key
+# sent just as a window has gone reaches the window that takes over, which
+# loses it while Qt there has not yet taken the window for focused; the
+# compositor shows that window active before. Only for keys that do nothing
+# once they have done their part.
+# Usage: press_until DESCRIPTION KEYS COMMAND [ARGUMENTS...]
+press_until() {
+    local what=$1
+    keys_to_press=$2 presses=0
+    shift 2
+    wait_until "$what" "$patience" pressed_and "$@"
+}
+pressed_and() {
+    # shellcheck disable=SC2086 # one key a word
+    ((presses++ % 20)) || send_keys $keys_to_press
+    "$@"
+}
+
 # Copies the focused text box; succeeds once the clipboard no longer holds MARKER.
 copied_over() {
     send_keys ctrl+a ctrl+c
