@@ -78,6 +78,13 @@ wait_for_keyboard() {
 click_in() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
+# Clicks the main window until it has the keyboard: mutter 43 under load now
+# and then takes no notice of a click that comes just after it has handed
+# xlogo the keyboard, and neither the focus nor the active window moves.
+click_main_for_keyboard() {
+    # between the lower rule and the buttons
+    repeat_until "the main window, clicked, having the keyboard" "click_in $main 150 352" has_keyboard "$main"
+}
 
 window_place() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}'
@@ -111,8 +118,7 @@ xlogo=$(wait_for_managed xlogo)
 # load some time after managing it: clicked before that, the main window
 # would lose the keyboard to xlogo again.
 wait_for_keyboard "$xlogo" "xlogo, new"
-click_in "$main" 150 352 # between the lower rule and the buttons
-wait_for_keyboard "$main" "the main window, clicked"
+click_main_for_keyboard
 
 # The focus on "Close", whose focus frame shows whether the window has the keyboard.
 xdotool key alt+r Tab Tab Tab
@@ -151,8 +157,7 @@ for closing_key in Return Escape; do
         exit 1
     fi
     echo "ok   one click on xlogo after $closing_key closed the chooser gives it the keyboard for good"
-    click_in "$main" 150 352
-    wait_for_keyboard "$main" "the main window, clicked"
+    click_main_for_keyboard
 done
 
 xdotool key alt+c

@@ -148,22 +148,29 @@ clipboard_is_not() {
     local text
     text=$(clipboard_text 2>/dev/null) && [ "$text" != "$1" ]
 }
-# Presses KEYS, and again about once a second, until COMMAND succeeds. A key
-# sent just as a window has gone reaches the window that takes over, which
-# loses it while Qt there has not yet taken the window for focused; the
-# compositor shows that window active before. Only for keys that do nothing
-# once they have done their part.
+# Does ACTION (a command and its words), and again about once a second,
+# until COMMAND succeeds, for an input that the desktop may lose under load.
+# Only for input that does nothing once it has done its part.
+# Usage: repeat_until DESCRIPTION ACTION COMMAND [ARGUMENTS...]
+repeat_until() {
+    local what=$1
+    read -r -a action_to_repeat <<<"$2"
+    repeats=0
+    shift 2
+    wait_until "$what" "$patience" repeated_and "$@"
+}
+repeated_and() {
+    ((repeats++ % 20)) || "${action_to_repeat[@]}"
+    "$@"
+}
+
+# Presses KEYS until COMMAND succeeds. A key sent just as a window has gone
+# reaches the window that takes over, which loses it while Qt there has not
+# yet taken the window for focused; the compositor shows that window active
+# before.
 # Usage: press_until DESCRIPTION KEYS COMMAND [ARGUMENTS...]
 press_until() {
-    local what=$1
-    keys_to_press=$2 presses=0
-    shift 2
-    wait_until "$what" "$patience" pressed_and "$@"
-}
-pressed_and() {
-    # shellcheck disable=SC2086 # one key a word
-    ((presses++ % 20)) || send_keys $keys_to_press
-    "$@"
+    repeat_until "$1" "send_keys $2" "${@:3}"
 }
 
 # Copies the focused text box; succeeds once the clipboard no longer holds MARKER.
