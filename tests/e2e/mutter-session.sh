@@ -35,7 +35,17 @@ start_session_bus activating
 mutter_options=()
 ! mutter --help 2>&1 | grep -q -- --sm-disable || mutter_options+=(--sm-disable)
 mutter_log=$session_dir/mutter.log
-show_mutter_log() { cat "$mutter_log"; }
+# mutter's log; and, should it fail to open the display, where the display
+# stands: whether the X server answers now, its socket file and the lock
+# files (mutter 43 on X11 was seen, rarely, unable to open a display that
+# Xvfb had answered on a moment before).
+show_mutter_log() {
+    cat "$mutter_log"
+    if grep -q "Unable to open display" "$mutter_log"; then
+        x_server_answers && echo "(the X server on $DISPLAY answers now)" || echo "(the X server on $DISPLAY does not answer now)"
+        ls -l /tmp/.X11-unix/ /tmp/.X*-lock 2>&1
+    fi
+}
 
 # The X display of mutter's Xwayland. mutter takes the first free number from
 # :0 up and cannot be told another; it claims it by a lock file in /tmp that
