@@ -86,13 +86,13 @@ private:
 
 // Waits for the first frame; returns its time since start by the log's
 // stamp, or nothing by the deadline.
-std::optional<std::chrono::duration<double, std::milli>>
-waitForFirstCommit(ProtocolLog &log, const StartTime &start, std::chrono::steady_clock::time_point deadline)
+std::optional<FirstFrame> waitForFirstCommit(ProtocolLog &log, const StartTime &start,
+                                             std::chrono::steady_clock::time_point deadline)
 {
     FirstFrameSpotter spotter(start.wall);
     while (const auto line = log.nextLine(deadline)) {
         if (const auto frame = spotter.frameAt(*line))
-            return *frame;
+            return FirstFrame{*frame, std::nullopt};
     }
     return std::nullopt;
 }

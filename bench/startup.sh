@@ -5,16 +5,21 @@
 # controls and font), on X11 and on Wayland, with a build root's few fonts and
 # with a desktop's thousands (bench/fontsets.sh): the time from exec to the
 # first frame, resident memory a second after, and instructions to the first
-# paint.
-# - X11: a private Xvfb with openbox; the first frame is the X server's
-#   MapNotify of the window manager's frame around the window (mapwatch).
+# paint. The first frame is the first one with the window's content drawn:
+# - X11: a private Xvfb with openbox; the first drawing into the window that
+#   openbox framed, as the X server's DAMAGE extension reports it (mapwatch).
+#   The X server's MapNotify of openbox's frame, which comes before anything
+#   is drawn, is printed too: a program that fills its window before mapping
+#   it is mapped later than one that leaves the filling to its first paint.
 # - Wayland: a headless weston; the first frame is the first wl_surface.commit
 #   with a buffer attached, stamped in weston's protocol log (commitwatch).
 # A run starts every program once under each protocol and font set, in turns,
 # each run starting at another place in the turn; a program's run and the
 # floor's of the same run make a pair. Printed for each font set and protocol:
 # the median time of each program, and the median of the pairs' ratios with
-# its quartiles and range; then the instruction counts and their ratio.
+# its quartiles and range; the time each program's threads ran on a processor
+# by then, which tells its own work from its waiting on the servers; then the
+# instruction counts and their ratio.
 # The series stay in STARTUP_SERIES (by default a new folder under /tmp), a
 # file for each font set, protocol and program, one run a line.
 # The programs are the build of the preset named (by default TINTSMITH_PRESET's,
@@ -114,22 +119,32 @@ summary() {
         q1 = v[int((NR+3)/4)]; q3 = v[int((3*NR+3)/4)];
         printf "median %8.2f  quartiles %8.2f %8.2f  min %8.2f  max %8.2f", m, q1, q3, v[1], v[NR]}'
 }
-ratio() { paste <(field frame_ms "$1") <(field frame_ms "$2") | awk '{print $1 / $2}' | summary; }
+# Usage: ratio FIELD SERIES OVER-SERIES
+ratio() { paste <(field "$1" "$2") <(field "$1" "$3") | awk '{print $1 / $2}' | summary; }
+# The fields a protocol's watcher gives, with their names in the summary.
+declare -A timings=([x11]="frame_ms:frame map_ms:map run_ms:run" [wayland]="frame_ms:frame run_ms:run")
 echo
 echo "$runs runs each; exec to the first frame (ms), VmRSS one second after it (KiB);"
-echo "x11: MapNotify of openbox's frame; wayland: weston's first wl_surface.commit of a buffer"
+echo "x11: the first drawing in openbox's frame (map: its MapNotify, before any drawing);"
+echo "wayland: weston's first wl_surface.commit of a buffer;"
+echo "run: the time the program's threads ran on a processor by the first frame"
 for fonts in "${font_sets[@]}"; do
     for protocol in "${protocols[@]}"; do
+        for timing in ${timings[$protocol]}; do
+            for program in "${programs[@]}"; do
+                printf "%-10s %-8s %-14s %-5s ms    %s\n" "$fonts" "$protocol" "$program" "${timing#*:}" \
+                    "$(field "${timing%:*}" "$fonts-$protocol-$program" | summary)"
+            done
+            printf "%-10s %-8s %-14s %-5s ratio %s   (tintsmith / floor)\n" "$fonts" "$protocol" "pairs" \
+                "${timing#*:}" "$(ratio "${timing%:*}" "$fonts-$protocol-tintsmith" "$fonts-$protocol-floor")"
+            [ -z "$second" ] || printf "%-10s %-8s %-14s %-5s ratio %s   (%s / tintsmith)\n" "$fonts" "$protocol" \
+                "pairs" "${timing#*:}" "$(ratio "${timing%:*}" "$fonts-$protocol-$second" \
+                "$fonts-$protocol-tintsmith")" "$second"
+        done
         for program in "${programs[@]}"; do
-            printf "%-10s %-8s %-14s frame ms    %s\n" "$fonts" "$protocol" "$program" \
-                "$(field frame_ms "$fonts-$protocol-$program" | summary)"
             printf "%-10s %-8s %-14s VmRSS       %s\n" "$fonts" "$protocol" "$program" \
                 "$(field rss_kib "$fonts-$protocol-$program" | summary)"
         done
-        printf "%-10s %-8s %-14s frame ratio %s   (tintsmith / floor)\n" "$fonts" "$protocol" "pairs" \
-            "$(ratio "$fonts-$protocol-tintsmith" "$fonts-$protocol-floor")"
-        [ -z "$second" ] || printf "%-10s %-8s %-14s frame ratio %s   (%s / tintsmith)\n" "$fonts" "$protocol" \
-            "pairs" "$(ratio "$fonts-$protocol-$second" "$fonts-$protocol-tintsmith")" "$second"
     done
 done
 
