@@ -61,6 +61,31 @@ xwayland_display() {
     return 1
 }
 
+mutter_managing() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+mutter_managing_or_gone() { mutter_managing || process_gone "$mutter_pid"; }
+
+# mutter on X11. mutter 43 was seen, rarely and only on a busy machine, to end
+# at once unable to open the display, while the X server answered on it just
+# after with its socket in place (show_mutter_log); it is then started again,
+# twice at most, and what it said is shown.
+start_mutter_x11() {
+    local attempt
+    local -a others=("${session_pids[@]}")
+    for attempt in 1 2 3; do
+        mutter --x11 --replace "${mutter_options[@]}" >"$mutter_log" 2>&1 &
+        mutter_pid=$!
+        session_pids=("${others[@]}" "$mutter_pid")
+        wait_until "mutter managing windows on $DISPLAY, or ending" "$patience" mutter_managing_or_gone
+        if mutter_managing || ! grep -q "Unable to open display" "$mutter_log" || ((attempt == 3)); then
+            return
+        fi
+        echo "note: mutter could not open $DISPLAY (attempt $attempt), started again; what it said:" >&2
+        show_mutter_log >&2
+    done
+}
+
 if [ "$session" = wayland ]; then
     mutter --headless --wayland --wayland-display=tintsmith-gnome --virtual-monitor 1280x1024 \
         "${mutter_options[@]}" >"$mutter_log" 2>&1 &
@@ -73,13 +98,8 @@ if [ "$session" = wayland ]; then
     export XAUTHORITY
 else
     start_xvfb 1280x1024
-    mutter --x11 --replace "${mutter_options[@]}" >"$mutter_log" 2>&1 &
-    mutter_pid=$!
-    session_pids+=("$mutter_pid")
+    start_mutter_x11
 fi
-mutter_managing() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
 wait_on_server "mutter managing windows on $DISPLAY" "$mutter_pid" show_mutter_log mutter_managing
 
 start_input_helper show_mutter_log /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_input.py"
