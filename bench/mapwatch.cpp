@@ -43,7 +43,8 @@ public:
         pollfd connectionFd{xcb_get_file_descriptor(connection), POLLIN, 0};
         for (;;) {
             while (Event event{xcb_poll_for_event(connection)}) {
-                if (take(event.get()))
+                take(event.get());
+                if (drawn)
                     return FirstFrame{*drawn, mapped};
             }
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -54,8 +55,8 @@ public:
     }
 
 private:
-    // Takes one event in; true once the first frame is drawn.
-    bool take(const xcb_generic_event_t *event)
+    // Takes one event in.
+    void take(const xcb_generic_event_t *event)
     {
         const auto type = static_cast<uint8_t>(event->response_type & 0x7f);
         if (type == XCB_CREATE_NOTIFY) {
@@ -76,7 +77,6 @@ private:
             if (mapped && framed.contains(xdamage::drawnWindow(event)))
                 drawn = now();
         }
-        return drawn.has_value();
     }
 
     Milliseconds now() const { return std::chrono::steady_clock::now() - start.steady; }
@@ -104,11 +104,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "mapwatch: cannot open the display\n");
         return 2;
     }
-    const std::optional<uint8_t> damageEvent = xdamage::start(connection);
-    if (!damageEvent) {
+    const std::optional<uint8_t> damageNotify = xdamage::start(connection);
+    if (!damageNotify) {
         std::fprintf(stderr, "mapwatch: the X server has no DAMAGE extension\n");
         return 2;
     }
+    const uint8_t damageEvent = *damageNotify;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
@@ -116,7 +117,7 @@ int main(int argc, char *argv[])
 
     const int status = timeFirstFrame("mapwatch", patienceSeconds, argv + 2,
                                       [&](const StartTime &start, std::chrono::steady_clock::time_point deadline) {
-                                          return FrameWatch(connection, *damageEvent, start).waitForDrawing(deadline);
+                                          return FrameWatch(connection, damageEvent, start).waitForDrawing(deadline);
                                       });
     xcb_disconnect(connection);
     return status;
