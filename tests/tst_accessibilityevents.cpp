@@ -10,6 +10,7 @@
 // tst_accessibility's.
 
 #include "mainwindowfixture.h"
+#include "patience.h"
 #include "scrollbardriver.h"
 
 #include <QAccessible>
@@ -130,9 +131,18 @@ void AccessibilityEventsTest::tabTellsTheFocusBeforeTheSelection()
     QVERIFY(main.box("Text1")->hasSelectedText());
     QTest::keyClick(main.box("Text1"), Qt::Key_Tab);
     QVERIFY(main.box("Text2")->hasSelectedText());
-    QCOMPARE(selectionsAndFocus, (QStringList{QStringLiteral("focus Text1"), QStringLiteral("Text1 0-2"),
-                                              QStringLiteral("focus Text2"), QStringLiteral("Text2 0-2")}));
+    const QStringList told{QStringLiteral("focus Text1"), QStringLiteral("Text1 0-2"), QStringLiteral("focus Text2"),
+                           QStringLiteral("Text2 0-2")};
+    QCOMPARE(selectionsAndFocus, told);
     QVERIFY(!main.box("Text1")->hasSelectedText());
+    // A box's news held for its focus goes at the latest a turn of the event
+    // loop later; told with its focus, it must not go again then. A call
+    // queued after the Tabs runs after every call they queued.
+    bool turned = false;
+    QMetaObject::invokeMethod(
+        this, [&turned] { turned = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(turned, patienceMs);
+    QCOMPARE(selectionsAndFocus, told);
 }
 
 QTEST_MAIN(AccessibilityEventsTest)
