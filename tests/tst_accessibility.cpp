@@ -315,6 +315,9 @@ void AccessibilityTest::characterRectanglesAreWhereTheBoxDrawsThem()
     QCOMPARE(face->characterRect(static_cast<int>(text.size())), QRect());
     if (!caretAtStart)
         QCOMPARE(face->offsetAtPoint(box->mapToGlobal(QPoint(box->width() - 2, box->height() / 2))), -1);
+    // The frame shows no character, whatever is scrolled beyond it.
+    for (const int x : {0, box->width() - 1})
+        QCOMPARE(face->offsetAtPoint(box->mapToGlobal(QPoint(x, box->height() / 2))), -1);
     QCOMPARE(face->offsetAtPoint(box->mapToGlobal(QPoint(box->width() / 2, -5))), -1);
 }
 
