@@ -280,6 +280,7 @@ void AccessibilityTest::characterRectanglesAreWhereTheBoxDrawsThem()
     QAccessibleTextInterface *face = accessible(box)->textInterface();
     const QFontMetrics metrics(box->font());
     const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QRect textArea(box->mapToGlobal(box->textArea().topLeft()), box->textArea().size());
     // Each character that the box shows whole, by Qt's own hit test of the box
     // (cursorPositionAt gives the nearest caret position): just inside the
     // left edge is before the character, just inside the right edge after it.
@@ -291,6 +292,8 @@ void AccessibilityTest::characterRectanglesAreWhereTheBoxDrawsThem()
         QVERIFY2(qAbs(rect.width() - metrics.horizontalAdvance(text.at(offset))) <= 1, qPrintable(at));
         const int y = box->mapFromGlobal(rect.center()).y();
         const int left = box->mapFromGlobal(rect.topLeft()).x();
+        // On the text's row, where a magnifier is to show it, scrolled out of view or not.
+        QVERIFY2(rect.top() >= textArea.top() && rect.bottom() <= textArea.bottom(), qPrintable(at));
         if (!onScreen.contains(rect)) {
             QVERIFY2(!onScreen.contains(rect.center()) || left < 0 || left + rect.width() > box->width(),
                      qPrintable(at));
