@@ -5,6 +5,7 @@
 
 #include "fonts.h"
 #include "frame.h"
+#include "modality.h"
 #include "pushbutton.h"
 #include "scrollbar.h"
 #include "textbox.h"
@@ -185,6 +186,13 @@ void Form::Unload()
 
 void Form::closeEvent(QCloseEvent *event)
 {
+    // A modal dialog of this window's runs its event loop inside one of the
+    // window's handlers, and is freed when that handler returns: the window
+    // stays until then, whatever asks it to go.
+    if (blockedByModalDialog(this)) {
+        event->ignore();
+        return;
+    }
     unloaded = true;
     event->accept();
 }

@@ -8,7 +8,13 @@
 #include <QDialog>
 #include <QTimer>
 #include <QWindow>
-#include <QtEndian>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -17,6 +23,108 @@ QWidget *blockedWindow(const QDialog *dialog)
     return dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
 }
 
+// An xcb reply, freed with free() as xcb asks.
+template <typename Reply> using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply> XReply<Reply> owned(Reply *reply)
+{
+    return {reply, &std::free};
+}
+
+// Who has the keyboard, as the X server tells it: the window the window
+// manager names active (_NET_ACTIVE_WINDOW), or, where it names none, the X
+// input focus. Windows are this program's if they were when the watch began
+// (the colour chooser, gone since) or are now.
+class XKeyboardOwner {
+public:
+    explicit XKeyboardOwner(xcb_connection_t *connection)
+        : connection(connection),
+          root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
+          activeWindowAtom(internAtom("_NET_ACTIVE_WINDOW"))
+    {
+        for (const QWindow *window : QGuiApplication::allWindows()) {
+            if (window->handle())
+                ours.push_back(static_cast<xcb_window_t>(window->winId()));
+        }
+        // Qt may not listen to the root window's properties; add them to what
+        // this client listens to there, keeping the rest.
+        const auto attributes =
+            owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr));
+        if (attributes) {
+            const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(connection);
+        }
+    }
+
+    bool isOurs(xcb_window_t window) const
+    {
+        if (std::ranges::find(ours, window) != ours.end())
+            return true;
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::ranges::any_of(windows, [window](const QWindow *each) {
+            return each->handle() && static_cast<xcb_window_t>(each->winId()) == window;
+        });
+    }
+
+    bool anotherProgramHasIt() const
+    {
+        if (const xcb_window_t active = activeWindow(); active != XCB_NONE)
+            return !isOurs(active);
+        const auto focus = owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        if (!focus)
+            return false;
+        const xcb_window_t window = focus->focus;
+        return window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != root && !isOurs(window);
+    }
+
+    // Whether EVENT says the window manager has named another window active.
+    bool activeWindowChanged(const xcb_generic_event_t *event) const
+    {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        return notify->window == root && notify->atom == activeWindowAtom;
+    }
+
+    // Whether EVENT is a FocusOut by which one of this program's windows
+    // loses the keyboard: not into a window inside it, not where only the
+    // pointer is, not for a grab that gives it back.
+    bool keyboardLeft(const xcb_generic_event_t *event) const
+    {
+        if ((event->response_type & 0x7f) != XCB_FOCUS_OUT)
+            return false;
+        const auto *focusOut = reinterpret_cast<const xcb_focus_out_event_t *>(event);
+        return isOurs(focusOut->event) && focusOut->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+               focusOut->detail != XCB_NOTIFY_DETAIL_POINTER && focusOut->mode != XCB_NOTIFY_MODE_GRAB &&
+               focusOut->mode != XCB_NOTIFY_MODE_UNGRAB;
+    }
+
+private:
+    xcb_atom_t internAtom(const char *name) const
+    {
+        const auto reply = owned(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, static_cast<quint16>(qstrlen(name)), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    xcb_window_t activeWindow() const
+    {
+        if (activeWindowAtom == XCB_ATOM_NONE)
+            return XCB_NONE;
+        const auto reply = owned(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, activeWindowAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+            return XCB_NONE;
+        return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+    }
+
+    xcb_connection_t *connection;
+    xcb_window_t root;
+    xcb_atom_t activeWindowAtom;
+    std::vector<xcb_window_t> ours;
+};
+
 // Where the window manager left the X focus on the window a dialog blocked
 // (kwin_x11 5.27 and 6.3, after a click on that window or once the dialog took
 // the keyboard back), Qt's xcb platform (6.4.2 and 6.8.2) takes the dialog for
@@ -24,13 +132,15 @@ QWidget *blockedWindow(const QDialog *dialog)
 // and 100 ms after the dialog hid it clears its focus window once more, since
 // no X FocusIn comes: the X focus is still on the window, but its access keys
 // are dead until a click. So the window asks for the focus at once, and again
-// whenever Qt lets it go in the next half second. A focus that X hands to
-// another program ends the guard at once: that loss is real, and stays.
+// whenever Qt lets it go in the next half second. Once another program has
+// had the keyboard, as the X server tells it, the guard ends for good: that
+// hand-over is the user's, whichever of this program's windows it came from.
 class FocusReturn : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit FocusReturn(QWidget *window)
+    FocusReturn(QWidget *window, xcb_connection_t *connection)
         : QObject(window),
-          window(window)
+          window(window),
+          keyboardOwner(connection)
     {
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &FocusReturn::focusChanged);
         qApp->installNativeEventFilter(this);
@@ -45,7 +155,13 @@ private:
 
     void takeFocus()
     {
-        if (!handedOver && window->isVisible() && QGuiApplication::focusWindow() != window->windowHandle())
+        if (handedOver || !window->isVisible() || QGuiApplication::focusWindow() == window->windowHandle())
+            return;
+        // The keys that gave another program the keyboard may have come while
+        // this program was busy, their events still unread: ask the server.
+        if (keyboardOwner.anotherProgramHasIt())
+            standDown();
+        else
             window->activateWindow();
     }
 
@@ -57,34 +173,23 @@ private:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType == "xcb_generic_event_t" && window->windowHandle() &&
-            focusTakenFrom(static_cast<const uchar *>(message), window->windowHandle()->winId())) {
-            handedOver = true;
-            deleteLater();
-        }
+        if (handedOver || eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((keyboardOwner.keyboardLeft(event) || keyboardOwner.activeWindowChanged(event)) &&
+            keyboardOwner.anotherProgramHasIt())
+            standDown();
         return false;
     }
 
-    // Whether the X event, as xcb hands it over, is a FocusOut that moves the
-    // keyboard focus from WINDOW to another window for good: not into a window
-    // inside it, not where only the pointer is, not for a grab that gives it
-    // back. The X protocol lays a FocusOut out so: its code, the detail, two
-    // bytes of sequence number, the window, the mode.
-    static bool focusTakenFrom(const uchar *event, WId window)
+    void standDown()
     {
-        constexpr uchar focusOut = 10;
-        constexpr uchar notifyInferior = 2;
-        constexpr uchar notifyPointer = 5;
-        constexpr uchar notifyGrab = 1;
-        constexpr uchar notifyUngrab = 2;
-        const uchar code = event[0] & 0x7f;
-        const uchar detail = event[1];
-        const uchar mode = event[8];
-        return code == focusOut && qFromUnaligned<quint32>(event + 4) == window && detail != notifyInferior &&
-               detail != notifyPointer && mode != notifyGrab && mode != notifyUngrab;
+        handedOver = true;
+        deleteLater();
     }
 
     QWidget *window;
+    XKeyboardOwner keyboardOwner;
     bool handedOver = false;
 };
 
@@ -102,7 +207,8 @@ void keepKeyboardWhileOpen(QDialog *dialog)
     });
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
         QWidget *blocked = blockedWindow(dialog);
-        if (blocked && QGuiApplication::platformName() == QLatin1String("xcb"))
-            new FocusReturn(blocked);
+        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (blocked && x11 && x11->connection())
+            new FocusReturn(blocked, x11->connection());
     });
 }

@@ -5,8 +5,9 @@
 
 #include <QPushButton>
 
-// A push button that Enter presses while it has the focus, as Space does.
-// It is never a default button, so Enter elsewhere presses nothing.
+// A push button that Enter presses while it has the focus, as Space does, and
+// whose access key presses it at once, in order with the keys around it. It
+// is never a default button, so Enter elsewhere presses nothing.
 class PushButton : public QPushButton {
     Q_OBJECT
 
@@ -14,5 +15,6 @@ public:
     explicit PushButton(QWidget *parent);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
