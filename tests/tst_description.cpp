@@ -1,15 +1,18 @@
 // SPDX-FileCopyrightText: The Tintsmith developers
 // SPDX-License-Identifier: MIT
 
+#include "fonts.h"
 #include "mainwindowfixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -122,6 +125,8 @@ private slots:
     void aboutNotesSayWhatTheyAreFor();
     void mainWindowFontIsBoldEightAndAQuarterPoint();
     void aboutWindowFontsAreTheDialogFontButTheBanner();
+    void aFamilyStandsInOnlyWhereTheDescribedOneIsMissing_data();
+    void aFamilyStandsInOnlyWhereTheDescribedOneIsMissing();
     void iconsAreTheirOwn_data();
     void iconsAreTheirOwn();
     void aboutIconDiffersFromTheMainWindows();
@@ -259,6 +264,44 @@ void DescriptionTest::aboutWindowFontsAreTheDialogFontButTheBanner()
         if (widget->objectName() != QLatin1String("Label2"))
             QVERIFY2(widget->font() == dialogFont, qPrintable(widget->objectName()));
     }
+}
+
+void DescriptionTest::aFamilyStandsInOnlyWhereTheDescribedOneIsMissing_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("expected");
+    // One this machine has, found at run time: those of a build root first.
+    const QStringList installed = QFontDatabase::families();
+    QString present;
+    for (const char *candidate : {"DejaVu Sans", "Liberation Serif", "Liberation Mono"}) {
+        if (installed.contains(QLatin1String(candidate))) {
+            present = QString::fromLatin1(candidate);
+            break;
+        }
+    }
+    if (present.isEmpty()) {
+        const auto other = std::find_if(installed.cbegin(), installed.cend(), [](const QString &family) {
+            return family != QLatin1String("Liberation Sans") && family.toLatin1() == family.toUtf8();
+        });
+        if (other != installed.cend())
+            present = *other;
+    }
+    QVERIFY2(!present.isEmpty(), "no installed family but the stand-in");
+    QTest::newRow("installed") << present << present;
+    QTest::newRow("missing") << "Tintsmith Nowhere Sans"
+                             << "Liberation Sans";
+}
+
+void DescriptionTest::aFamilyStandsInOnlyWhereTheDescribedOneIsMissing()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, expected);
+    const QByteArray name = family.toLatin1();
+    const QFont font = fontFor(layout::Font{layout::Family{name.constData(), "Liberation Sans"}, 9.5, true});
+    QCOMPARE(font.family(), expected);
+    QCOMPARE(QFontInfo(font).family(), expected);
+    QCOMPARE(font.pointSizeF(), 9.5);
+    QVERIFY(font.bold());
 }
 
 void DescriptionTest::iconsAreTheirOwn_data()
