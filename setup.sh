@@ -48,8 +48,10 @@ if ((${#missing[@]})); then
     else
         ask_root
     fi
-    "${as_root[@]}" apt-get update -q || ask_root
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" || ask_root
+    # A download that fails in passing is tried again (apt's default since
+    # 2.3, named here whatever the machine's apt settings say).
+    "${as_root[@]}" apt-get -o Acquire::Retries=3 update -q || ask_root
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" -o Acquire::Retries=3 || ask_root
 fi
 
 # One build folder for both: switching between them reconfigures it, and what

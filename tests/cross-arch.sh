@@ -32,8 +32,7 @@ echo "== at $SECONDS s: the packages for ${architectures[*]}"
 for arch in "${architectures[@]}"; do
     in_root dpkg --add-architecture "$arch"
 done
-in_root apt-get update -q >/dev/null
-in_root DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${packages[@]}" >/dev/null
+root_packages "${packages[@]}"
 root_source
 
 for arch in "${architectures[@]}"; do

@@ -24,6 +24,7 @@ release_suite() {
         bash -c 'cd /tintsmith && bash setup.sh test' || status=$?
     in_root bash /tintsmith/tests/skip-reasons.sh "$preset" || true
     echo "== Debian $1: setup.sh test exit $status after $SECONDS s"
+    ((status == 0)) || echo "FAIL: setup.sh test on Debian $1, exit $status"
     return "$status"
 }
 
@@ -52,6 +53,11 @@ for index in "${!suites[@]}"; do
     status=0
     wait "${pids[$index]}" || status=$?
     cat "$logs/${suites[$index]}.log"
-    ((status == 0)) || failed+=("${suites[$index]}")
+    # What failed there, as its own last word said.
+    ((status == 0)) || failed+=("$(grep '^FAIL: ' "$logs/${suites[$index]}.log" | tail -n 1 ||
+        echo "FAIL: on Debian ${suites[$index]}, exit $status")")
 done
-((${#failed[@]} == 0)) || { echo "FAIL: the suite on Debian ${failed[*]}"; exit 1; }
+if ((${#failed[@]})); then
+    printf '%s\n' "${failed[@]}"
+    exit 1
+fi
