@@ -7,10 +7,9 @@
 
 #include <optional>
 
-// The X server's DAMAGE extension, as far as the start-up watcher needs it:
-// to be told when something is first drawn into a window. The requests are
-// sent by the protocol's own layout through libxcb, so that the watcher
-// needs no library beyond the core one that Qt's X11 platform needs too.
+// The X server's DAMAGE extension, through libxcb-damage, as far as the
+// start-up watcher needs it: to be told when something is first drawn into a
+// window.
 namespace xdamage {
 
 // Agrees the extension's version with the server, which takes no other
