@@ -108,6 +108,14 @@ std::pair<QColor, int> coloursOf(const QIcon &icon, int size)
     return {QColor(commonest), static_cast<int>(counts.size())};
 }
 
+// The family the windows' text is shown in: MS Sans Serif, a Windows font,
+// where the machine has it, else Liberation Sans, of Arial's metrics.
+QString shownFamily()
+{
+    const QString described = QStringLiteral("MS Sans Serif");
+    return QFontDatabase::styles(described).isEmpty() ? QStringLiteral("Liberation Sans") : described;
+}
+
 } // namespace
 
 class DescriptionTest : public QObject {
@@ -139,6 +147,10 @@ private:
 
 void DescriptionTest::initTestCase()
 {
+    // Run where a family is to be installed (tests/support/with-described-font.sh), it is.
+    const QString installed = qEnvironmentVariable("TINTSMITH_INSTALLED_FAMILY");
+    if (!installed.isEmpty())
+        QVERIFY2(!QFontDatabase::styles(installed).isEmpty(), qPrintable(installed + QStringLiteral(" is missing")));
     main.create();
     QVERIFY(main.show());
     about = main.clickAbout();
@@ -234,10 +246,9 @@ void DescriptionTest::mainWindowFontIsBoldEightAndAQuarterPoint()
     const QFont font = main.window->font();
     QCOMPARE(font.pointSizeF(), 8.25);
     QVERIFY(font.bold());
-    // What the user sees: MS Sans Serif, a Windows font, is not installed,
-    // and Liberation Sans, of Arial's metrics, stands in for it.
+    // What the user sees.
     const QFontInfo shown(font);
-    QCOMPARE(shown.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(shown.family(), shownFamily());
     QCOMPARE(shown.pointSizeF(), 8.25);
     QCOMPARE(shown.weight(), static_cast<int>(QFont::Bold));
     // No control sets a font of its own.
@@ -253,7 +264,7 @@ void DescriptionTest::aboutWindowFontsAreTheDialogFontButTheBanner()
     QCOMPARE(banner.pointSizeF(), 12.0);
     QVERIFY(banner.bold());
     const QFontInfo bannerShown(banner);
-    QCOMPARE(bannerShown.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(bannerShown.family(), shownFamily());
     QCOMPARE(bannerShown.pointSizeF(), 12.0);
     QCOMPARE(bannerShown.weight(), static_cast<int>(QFont::Bold));
 
