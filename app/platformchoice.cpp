@@ -3,6 +3,7 @@
 
 #include "platformchoice.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
@@ -19,21 +20,18 @@ bool isSet(const Environment &environment, const std::string &variable)
     return found != environment.end() && !found->second.empty();
 }
 
-// XDG_CURRENT_DESKTOP is a colon-separated list of names ("ubuntu:GNOME").
+// GNOME's own sessions, by the XDG_CURRENT_DESKTOP their session files set:
+// GNOME, GNOME Classic, GNOME Flashback and Ubuntu's GNOME, those on Wayland
+// all gnome-shell on mutter. Other desktops name GNOME after their own
+// ("Budgie:GNOME") and run compositors of their own, such as Budgie's labwc
+// on Wayland, whose title bars fit.
+constexpr std::array gnomeSessions{"GNOME", "GNOME-Classic:GNOME", "GNOME-Flashback:GNOME", "ubuntu:GNOME"};
+
 bool onGnome(const Environment &environment)
 {
     const auto found = environment.find("XDG_CURRENT_DESKTOP");
-    if (found == environment.end())
-        return false;
-    std::string_view names = found->second;
-    while (true) {
-        const std::size_t colon = names.find(':');
-        if (names.substr(0, colon) == "GNOME")
-            return true;
-        if (colon == std::string_view::npos)
-            return false;
-        names.remove_prefix(colon + 1);
-    }
+    return found != environment.end() && std::find(gnomeSessions.begin(), gnomeSessions.end(),
+                                                   std::string_view(found->second)) != gnomeSessions.end();
 }
 
 } // namespace

@@ -86,8 +86,15 @@ void PlatformChoiceTest::choosesFromTheEnvironment_data()
     QTest::newRow("ubuntu:GNOME") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=ubuntu:GNOME"} << "xcb;wayland";
     QTest::newRow("GNOME-Flashback:GNOME")
         << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=GNOME-Flashback:GNOME"} << "xcb;wayland";
+    QTest::newRow("GNOME-Classic:GNOME") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=GNOME-Classic:GNOME"}
+                                         << "xcb;wayland";
     QTest::newRow("GNOME-Flashback alone") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=GNOME-Flashback"} << "";
     QTest::newRow("KDE") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=KDE"} << "";
+    // Desktops that name GNOME after their own, with compositors of their own
+    // whose title bars fit: Budgie on Wayland runs on labwc.
+    QTest::newRow("Budgie:GNOME") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=Budgie:GNOME"} << "";
+    QTest::newRow("Pantheon") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=Pantheon"} << "";
+    QTest::newRow("Unity:Unity7:ubuntu") << bothDisplays + QStringList{"XDG_CURRENT_DESKTOP=Unity:Unity7:ubuntu"} << "";
     QTest::newRow("QT_QPA_PLATFORM set") << gnomeOnWayland + QStringList{"QT_QPA_PLATFORM=wayland"} << "";
     QTest::newRow("QT_QPA_PLATFORM set empty") << gnomeOnWayland + QStringList{"QT_QPA_PLATFORM="} << "xcb;wayland";
     QTest::newRow("QT_WAYLAND_DECORATION set") << gnomeOnWayland + QStringList{"QT_WAYLAND_DECORATION=adwaita"} << "";
