@@ -19,6 +19,7 @@ XDisplay(name) is one connection to a display. Windows are X ids (ints).
   client_geometry(w), frame_extents(w), frame_geometry(w)  (x, y, width, height)
   map_state(w), wm_state(w), stacking(), describe(w)
   rgb(w, x, y), picture(w, box=None)      pixels by GetImage
+  settled_picture(what, w)                the pixels, once two grabs agree
 A wait wakes on every event the connection receives: property changes on
 the root and on each top-level window, their maps and unmaps, and their
 focus changes; it also looks again every tenth of a second.
@@ -262,6 +263,18 @@ class XDisplay:
             box = (0, 0, geometry.width, geometry.height)
         x, y, width, height = box
         return self.window(window).get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+
+    def settled_picture(self, what, window):
+        """The window's pixels once two grabs in a row agree: it has drawn what it was sent."""
+        grabs = [None]
+
+        def settled():
+            grab = self.picture(window)
+            same = grab == grabs[-1]
+            grabs.append(grab)
+            return grab if same else None
+
+        return self.wait(f"{what}: the picture of {self.describe(window)} settled", settled)
 
     def rgb(self, window, x, y):
         """The colour of one pixel of the window as (red, green, blue); the X server's pixels are BGRX."""
