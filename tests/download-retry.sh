@@ -6,8 +6,8 @@
 # call: a download that fails in passing is tried again, in an emptied root
 # for debootstrap, and succeeds; one that keeps failing fails naming the
 # command, the release and its exit status, and a deadline is reported only
-# where one ended the command. Needs nothing but bash and coreutils; nothing
-# runs as root and nothing is downloaded.
+# where one ended the command. Needs only the base system's tools; nothing
+# needs root and nothing is downloaded.
 # Usage: tests/download-retry.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
