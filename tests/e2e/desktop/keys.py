@@ -10,6 +10,9 @@ click(display, window, x, y)      one left click at a point of WINDOW's client a
 move_pointer(display, window, x, y)
 activate(display, window)         the window manager asked to activate WINDOW
                                   (_NET_ACTIVE_WINDOW), as a task bar asks
+move_window(display, window, x, y)
+minimize(display, window)         the window manager asked to move or minimize
+                                  WINDOW, as a user's drag or minimize button does
 type_ahead(program, display, *chords)
                                   the chords typed while PROGRAM is stopped, with
                                   no delay between them, so that they wait in its
@@ -40,11 +43,21 @@ def click(display, window, x, y):
 
 
 def move_pointer(display, window, x, y):
-    _xdotool(display, "mousemove", "--window", str(window), str(x), str(y))
+    """The pointer to X, Y of WINDOW's client area, or of the screen where WINDOW is None."""
+    target = [] if window is None else ["--window", str(window)]
+    _xdotool(display, "mousemove", *target, str(x), str(y))
 
 
 def activate(display, window):
     _xdotool(display, "windowactivate", str(window))
+
+
+def move_window(display, window, x, y):
+    _xdotool(display, "windowmove", str(window), str(x), str(y))
+
+
+def minimize(display, window):
+    _xdotool(display, "windowminimize", str(window))
 
 
 def type_ahead(program, display, *chords):

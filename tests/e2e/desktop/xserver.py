@@ -265,12 +265,13 @@ class XDisplay:
         return self.window(window).get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
 
     def settled_picture(self, what, window):
-        """The window's pixels once two grabs in a row agree: it has drawn what it was sent."""
+        """The window's pixels once it has drawn (more than one colour) and two
+        grabs in a row agree: it has drawn what it was sent."""
         grabs = [None]
 
         def settled():
             grab = self.picture(window)
-            same = grab == grabs[-1]
+            same = grab == grabs[-1] and grab.count(grab[:4]) * 4 != len(grab)
             grabs.append(grab)
             return grab if same else None
 
