@@ -193,9 +193,11 @@ void tell(QAccessibleEvent *event)
         return;
     }
     // With no handler installed, Qt hands the event to its bridge itself.
-    QAccessible::installUpdateHandler(nullptr);
+    // The handler installed is put back, which is not this one where another
+    // was installed after it and passes events on to it.
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(order);
+    QAccessible::installUpdateHandler(installed);
 }
 
 // The waiting news, told as the box stands now.
