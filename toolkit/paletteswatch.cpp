@@ -30,21 +30,32 @@ PaletteSwatch::PaletteSwatch(const PaletteRow &row, QSize size, QWidget *parent)
 
 void PaletteSwatch::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QRect outer = rect();
-    painter.fillRect(outer, palette().color(QPalette::Shadow));
-    painter.fillRect(outer.adjusted(1, 1, -1, -1), QColor(row.red, row.green, row.blue));
-    if (isChecked()) {
-        // Black and white rings stand out on every colour, dark or light.
-        painter.setPen(QPen(Qt::black, 2));
-        painter.drawRect(outer.adjusted(1, 1, -1, -1));
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(outer.adjusted(2, 2, -3, -3));
-    }
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    // One-pixel rings from the edge in, then the colour. On any colour black or
+    // white stands out, so each mark has both: the selection is a black ring
+    // with a white line inside; the focus is three lines of the two in turn,
+    // the outer one whichever stands out on the window, and a fourth on the
+    // selected swatch.
+    QList<QColor> rings{palette().color(QPalette::Shadow)};
     if (hasFocus()) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(outer.adjusted(3, 3, -4, -4));
+        const bool darkWindow = qGray(palette().color(QPalette::Window).rgb()) < 128;
+        const QColor edge = darkWindow ? white : black;
+        const QColor other = darkWindow ? black : white;
+        rings = {edge, other, edge};
+        if (isChecked())
+            rings << other;
+    } else if (isChecked()) {
+        rings = {black, black, white};
     }
+
+    QPainter painter(this);
+    QRect area = rect();
+    for (const QColor &ring : std::as_const(rings)) {
+        painter.fillRect(area, ring);
+        area.adjust(1, 1, -1, -1);
+    }
+    painter.fillRect(area, QColor(row.red, row.green, row.blue));
 }
 
 void PaletteSwatch::keyPressEvent(QKeyEvent *event)

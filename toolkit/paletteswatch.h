@@ -8,7 +8,8 @@
 #include <QAbstractButton>
 
 // One palette colour in the colour dialog: a checkable swatch, marked when
-// selected, named for tooltips and screen readers by its HTML code and channels.
+// selected and when focused, named for tooltips and screen readers by its HTML
+// code and channels.
 class PaletteSwatch : public QAbstractButton {
     Q_OBJECT
 
