@@ -50,7 +50,7 @@ QStringList namesAndValues(const Environment &environment)
 {
     QStringList variables;
     for (const auto &[name, value] : environment)
-        variables << QString::fromStdString(name + '=' + value);
+        variables << QString::fromStdString(name) + QLatin1Char('=') + QString::fromStdString(value);
     return variables;
 }
 
