@@ -179,6 +179,28 @@ void BridgeListener::textSelectionChanged(const QDBusMessage &message)
     told << objectAt(message.path()) + QStringLiteral(" selection");
 }
 
+// Whether a key's release has reached a window.
+class KeyWatch : public QObject {
+public:
+    KeyWatch(QObject *window, Qt::Key key)
+        : key(key)
+    {
+        window->installEventFilter(this);
+    }
+    bool released = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == key)
+            released = true;
+        return false;
+    }
+
+private:
+    Qt::Key key;
+};
+
 class AccessibilityEventsTest : public QObject {
     Q_OBJECT
 
@@ -230,6 +252,13 @@ void AccessibilityEventsTest::init()
 
 void AccessibilityEventsTest::cleanup()
 {
+    // Where a listener asked for events, Qt's bridge holds each key until the
+    // AT-SPI registry has seen it, and never frees one whose window has gone
+    // meanwhile. The keys are handed on in order: once one pressed now has
+    // reached the window, none is held.
+    KeyWatch watch(main.window, Qt::Key_F35);
+    QTest::keyClick(main.window, Qt::Key_F35);
+    QTRY_VERIFY2_WITH_TIMEOUT(watch.released, "the last key never reached the window", patienceMs);
     main.destroy();
 }
 
