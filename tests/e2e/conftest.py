@@ -97,11 +97,11 @@ def desktop(request):
 
 
 @pytest.fixture
-def tintsmith(desktop, tintsmith_path):
+def tintsmith(desktop, tintsmith_path, tmp_path):
     started = []
 
     def start(*args, env=None):
-        log = desktop.dir / f"tintsmith-{len(started) + 1}.log"
+        log = tmp_path / f"tintsmith-{len(started) + 1}.log"
         program = Tintsmith.start(desktop, tintsmith_path, args=args, env=env, log=log)
         started.append(program)
         return program

@@ -17,6 +17,7 @@ framed and has the keyboard (.main, an X window id). Then:
                                Ctrl+C: the text that reached the clipboard
   .copy(what)                  Ctrl+A Ctrl+C on the focused box: its text
   .wait_window(title)          a window of the program, once shown
+  .swatch()                    the colour the swatch shows, as (red, green, blue)
   .wait_keyboard(what, window), .end()
 Every input is sent once; before keys, wait for the window that is to get
 them to have the keyboard (wait_keyboard), as a user waits to see it.
@@ -28,7 +29,8 @@ from .processes import Program
 # control named (the controls' boxes in brackets: x, y, width, height).
 MAIN_WINDOW = {
     "hsbRed right arrow": (355, 88),  # hsbRed (56,80 305x17), the arrow at its right end
-    "txtColor": (180, 30),
+    "txtColor": (180, 30),  # the swatch (16,16 345x57)
+    "txtColor, away from its text": (300, 50),
     "Text3": (110, 185),  # red decimal value, inside Frame1
     "Text2": (110, 209),  # green decimal value
     "Text1": (110, 233),  # blue decimal value
@@ -103,6 +105,9 @@ class Tintsmith:
             self.send("ctrl+a", "ctrl+c")
 
         return clipboard.copied(self.display, f"a copy of {box}'s text", click_and_copy)
+
+    def swatch(self):
+        return self.x.rgb(self.main, *MAIN_WINDOW["txtColor, away from its text"])
 
     def wait_exit(self, what):
         return self.program.wait_exit(what)

@@ -15,6 +15,7 @@ XDisplay(name) is one connection to a display. Windows are X ids (ints).
   wait_gone(what, window)                 once it is unmapped or destroyed
   wait_keyboard(what, window)             once it has the X focus and is active
   wait(what, predicate)                   wait_for, woken by X events
+  sync_window_manager(what)               once the window manager has handled what came before
   title(w), wm_class(w), pid(w), property(w, atom), atom_names(w, atom)
   client_geometry(w), frame_extents(w), frame_geometry(w)  (x, y, width, height)
   map_state(w), wm_state(w), stacking(), describe(w)
@@ -42,6 +43,7 @@ from collections import namedtuple
 import Xlib.display
 import Xlib.error
 from Xlib import X
+from Xlib.protocol import event as xevent
 
 from .patience import PATIENCE, wait_for
 from .processes import Program
@@ -81,6 +83,8 @@ class XDisplay:
         self.display = Xlib.display.Display(name)
         self.root = self.display.screen().root
         self._atoms = {}
+        self._probe = None
+        self._probe_answers = 0
         self.root.change_attributes(event_mask=X.PropertyChangeMask | X.SubstructureNotifyMask)
         for child in self.root.query_tree().children:
             self._watch(child)
@@ -105,11 +109,25 @@ class XDisplay:
             event = self.display.next_event()
             if event.type == X.CreateNotify:
                 self._watch(event.window)
+            elif event.type == X.PropertyNotify and self._probe is not None and event.window.id == self._probe.id:
+                self._probe_answers += 1
             events.append(event)
         return events
 
     def wait(self, what, predicate, timeout=PATIENCE, detail=None):
         return wait_for(what, predicate, timeout=timeout, detail=detail, wake=self.next_events)
+
+    def sync_window_manager(self, what):
+        """Returns once the window manager has handled every request made to
+        it before: it answers _NET_REQUEST_FRAME_EXTENTS, asked for a window of
+        this connection's own that is never shown, in turn with the others."""
+        if self._probe is None:
+            self._probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+        answers = self._probe_answers
+        request = xevent.ClientMessage(window=self._probe, client_type=self.atom("_NET_REQUEST_FRAME_EXTENTS"),
+                                       data=(32, [0, 0, 0, 0, 0]))
+        self.root.send_event(request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.wait(f"{what}: the window manager answering a request after them", lambda: self._probe_answers > answers)
 
     # Properties
 
