@@ -18,7 +18,9 @@ Fixtures, one for each kind of session; a session lasts a module:
                     it over window managers)
   tintsmith         a function that starts Tintsmith on `desktop` and returns
                     a desktop.tintsmith.Tintsmith once its main window has the
-                    keyboard; what it started ends with the test
+                    keyboard (or the session's .tintsmith_class, a subclass
+                    that sends input its own way); what it started ends
+                    with the test
 The compositor sessions (mutter, KWin) are in desktop/compositors.py.
 
 A failed test's report gets a section from each of its fixtures' values that
@@ -102,7 +104,8 @@ def tintsmith(desktop, tintsmith_path, tmp_path):
 
     def start(*args, env=None):
         log = tmp_path / f"tintsmith-{len(started) + 1}.log"
-        program = Tintsmith.start(desktop, tintsmith_path, args=args, env=env, log=log)
+        driver = getattr(desktop, "tintsmith_class", Tintsmith)
+        program = driver.start(desktop, tintsmith_path, args=args, env=env, log=log)
         started.append(program)
         return program
 

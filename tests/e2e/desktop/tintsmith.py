@@ -11,6 +11,7 @@ framed and has the keyboard (.main, an X window id). Then:
   .type_text(text)             text typed, a key a character
   .click(point, window=None)   a click on a named point of MAIN_WINDOW (or of
                                ABOUT_WINDOW with window=.about) or on (x, y)
+  .move_pointer(point, window=None)  the pointer moved there, as click
   .activate(window)            the window manager asked once to activate it
                                (as a task bar does); returns once it has the keyboard
   .box_text(box)               click on a box of the main window, then Ctrl+A
@@ -88,6 +89,12 @@ class Tintsmith:
         if isinstance(point, str):
             point = (MAIN_WINDOW if window == self.main else ABOUT_WINDOW)[point]
         keys.click(self.display, window, *point)
+
+    def move_pointer(self, point, window=None):
+        window = window or self.main
+        if isinstance(point, str):
+            point = (MAIN_WINDOW if window == self.main else ABOUT_WINDOW)[point]
+        keys.move_pointer(self.display, window, *point)
 
     def activate(self, window):
         keys.activate(self.display, window)
