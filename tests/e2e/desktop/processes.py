@@ -4,7 +4,8 @@
 
 require_tools(*names) skips the test ("missing tool: NAME (Debian package)")
 unless every tool is on PATH; a name with a slash is a file that must be
-executable. run.sh turns a run in which tests were skipped into exit 77.
+executable. require_module(name, package) does the same for a Python module
+and returns it. run.sh turns a run in which tests were skipped into exit 77.
 
 Program.start(argv, env=None, log=None) starts a program: env names the
 variables to set on top of the test's own environment (None removes one),
@@ -12,7 +13,7 @@ log is the file its output goes to. Then:
   .pid, .running, .returncode
   .stop()          SIGSTOP, returning once the kernel reports it stopped
   .cont()          SIGCONT
-  .wait_exit(what) waits (patience) for it to end and returns its status
+  .wait_exit(what, timeout=PATIENCE)  waits for it to end, returns its status
   .end()           ends it if it still runs (SIGTERM, then SIGKILL)
   .wait(what, predicate)  wait_for, failing at once when the program ends
                    first (for a server: a compositor, a screen reader)
@@ -21,6 +22,7 @@ Everything a test starts lies inside the PID namespace run.sh makes, so the
 kernel ends whatever is left when the test ends; end() is for order within
 a test (a program gone before the display it uses).
 """
+import importlib
 import os
 import pathlib
 import shutil
@@ -53,6 +55,14 @@ def require_tools(*names):
         if not found:
             package = PACKAGES.get(name)
             pytest.skip(f"missing tool: {name}" + (f" ({package})" if package else ""))
+
+
+def require_module(name, package):
+    """Skips the test unless the Python module NAME (from Debian's PACKAGE) can be imported; returns it."""
+    try:
+        return importlib.import_module(name)
+    except ImportError:
+        pytest.skip(f"missing tool: the Python module {name} ({package})")
 
 
 def environment(changes=None):
@@ -111,11 +121,11 @@ class Program:
     def cont(self):
         os.kill(self.pid, signal.SIGCONT)
 
-    def wait_exit(self, what):
+    def wait_exit(self, what, timeout=PATIENCE):
         try:
-            return self.process.wait(timeout=PATIENCE)
+            return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError(f"{what}: {self} never ended within {PATIENCE:g} s") from None
+            raise AssertionError(f"{what}: {self} never ended within {timeout:g} s") from None
 
     def end(self):
         if not self.running:
