@@ -10,6 +10,7 @@
 #include "palettecolours.h"
 #include "paletteswatch.h"
 #include "scrollbardriver.h"
+#include "typeahead.h"
 #include "windowclick.h"
 
 #include <QDialog>
@@ -77,6 +78,7 @@ enum class Action : std::uint8_t {
     CloseAboutUnderChooser,
     CloseMain,
     ActivateWindow,
+    AccessKeysTypedAhead,
 };
 
 struct ActionKind {
@@ -85,9 +87,8 @@ struct ActionKind {
     int weight;
 };
 
-// How often each action comes, out of the sum. Access keys that press a
-// button cost a tenth of a second each (Qt animates the press), so they are rare.
-constexpr std::array<ActionKind, 16> actionKinds{{
+// How often each action comes, out of the sum.
+constexpr std::array<ActionKind, 17> actionKinds{{
     {Action::ArrowClick, "arrow click", 200},
     {Action::TroughClick, "trough click", 120},
     {Action::ThumbDrag, "thumb drag", 60},
@@ -96,7 +97,7 @@ constexpr std::array<ActionKind, 16> actionKinds{{
     {Action::TabKey, "tab key", 40},
     {Action::TypeIntoSwatch, "typing into the swatch", 30},
     {Action::ShowMeCodeClick, "SHOW ME CODE click", 60},
-    {Action::ShowMeCodeAccessKey, "SHOW ME CODE access key", 2},
+    {Action::ShowMeCodeAccessKey, "SHOW ME CODE access key", 20},
     {Action::PaletteChoice, "palette choice", 40},
     {Action::OpenAbout, "open About", 20},
     {Action::RestoreAbout, "About minimized and pressed again", 10},
@@ -104,6 +105,7 @@ constexpr std::array<ActionKind, 16> actionKinds{{
     {Action::CloseAboutUnderChooser, "close About while the chooser is open", 10},
     {Action::CloseMain, "close main window", 4},
     {Action::ActivateWindow, "activate a window", 20},
+    {Action::AccessKeysTypedAhead, "access keys typed ahead", 30},
 }};
 
 constexpr int totalWeight = std::accumulate(actionKinds.begin(), actionKinds.end(), 0,
@@ -233,6 +235,7 @@ private:
     QString closeAbout();
     QString closeAboutUnderChooser();
     QString closeMain();
+    QString accessKeysTypedAhead();
     void activateMain();
     void closed(bool mainWindow);
 
@@ -344,6 +347,8 @@ QString Driver::perform(Action action)
         return mainOpen && model.aboutOpen ? closeAboutUnderChooser() : QString();
     case Action::CloseMain:
         return mainOpen ? closeMain() : QString();
+    case Action::AccessKeysTypedAhead:
+        return mainOpen ? accessKeysTypedAhead() : QString();
     case Action::ActivateWindow:
         if (model.aboutOpen && chance(50)) {
             about->activateWindow();
@@ -467,12 +472,11 @@ QString Driver::pressButton(const char *name, bool byAccessKey)
 void Driver::pressByAccessKey(const char *name, Qt::Key key)
 {
     activateMain();
-    // The press is animated: the click comes a tenth of a second later, or
-    // later still on a loaded machine.
+    // The press comes at once, before the key's handling is done.
     QSignalSpy clicked(main.button(name), &QAbstractButton::clicked);
     QTest::keyClick(main.window, key, Qt::AltModifier);
-    if (!QTest::qWaitFor([&clicked] { return !clicked.isEmpty(); }))
-        stuck = QStringLiteral("Alt+%1 did not press %2").arg(QChar(static_cast<char16_t>(key))).arg(name);
+    if (clicked.isEmpty())
+        stuck = QStringLiteral("Alt+%1 did not press %2 at once").arg(QChar(static_cast<char16_t>(key))).arg(name);
 }
 
 // Meanwhile runs inside the open dialog, before the user picks.
@@ -616,6 +620,69 @@ QString Driver::closeMain()
         main.window->windowHandle()->close();
     closed(true);
     return QStringLiteral("close main window");
+}
+
+// A burst of keys typed ahead while the program was busy: a bar's access key,
+// then bar keys, more bars' access keys and SHOW ME CODE's, each acting in
+// its turn; perhaps ended by Color Palette, whose chooser then blocks the
+// keys after it, or by Close, which leaves them no window.
+QString Driver::accessKeysTypedAhead()
+{
+    using typeahead::Stroke;
+    activateMain();
+    constexpr std::array barKeys{Qt::Key_R, Qt::Key_G, Qt::Key_B};
+    auto focused = static_cast<std::size_t>(pick(3));
+    typeahead::Strokes strokes{{barKeys[focused], Qt::AltModifier}};
+    QStringList names{QStringLiteral("Alt+%1").arg("RGB"[focused])};
+    for (int i = pick(5); i > 0; --i) {
+        switch (pick(4)) {
+        case 0:
+            focused = static_cast<std::size_t>(pick(3));
+            strokes << Stroke{barKeys[focused], Qt::AltModifier};
+            names << QStringLiteral("Alt+%1").arg("RGB"[focused]);
+            break;
+        case 1:
+            strokes << Stroke{Qt::Key_S, Qt::AltModifier};
+            names << QStringLiteral("Alt+S");
+            model.code = htmlCode(model.channels[0], model.channels[1], model.channels[2]);
+            break;
+        default: {
+            const bool up = chance(50);
+            strokes << Stroke{up ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier};
+            names << (up ? QStringLiteral("Right") : QStringLiteral("Left"));
+            model.setChannel(focused, model.channels[focused] + (up ? 1 : -1));
+        }
+        }
+    }
+    const int ending = pick(8);
+    const bool palette = ending == 0;
+    const bool close = ending == 1;
+    if (palette || close) {
+        strokes << Stroke{palette ? Qt::Key_P : Qt::Key_C, Qt::AltModifier};
+        names << (palette ? QStringLiteral("Alt+P") : QStringLiteral("Alt+C"));
+        // Keys after it change nothing.
+        for (int i = pick(3); i > 0; --i) {
+            strokes << (chance(50) ? Stroke{Qt::Key_Right, Qt::NoModifier} : Stroke{Qt::Key_S, Qt::AltModifier});
+            names << (strokes.back().key == Qt::Key_Right ? QStringLiteral("Right") : QStringLiteral("Alt+S"));
+        }
+    }
+
+    std::shared_ptr<bool> handled;
+    // The chooser is cancelled once every key has come: the window stays as it was.
+    const auto chooserRan = palette ? modaldriver::whenModalOpens([&handled, this](QDialog *dialog) {
+        if (!QTest::qWaitFor([&handled] { return handled && *handled; }))
+            stuck = QStringLiteral("the keys typed after Alt+P were never handled");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    })
+                                    : nullptr;
+    handled = typeahead::typeAhead(main.window->windowHandle(), strokes);
+    if (!QTest::qWaitFor([&handled] { return *handled; }))
+        stuck = QStringLiteral("the typed-ahead keys were never handled");
+    if (palette && !*chooserRan)
+        stuck = QStringLiteral("Alt+P typed ahead opened no chooser");
+    if (close)
+        closed(true);
+    return QStringLiteral("typed ahead: ") + names.join(u' ');
 }
 
 void Driver::closed(bool mainWindow)

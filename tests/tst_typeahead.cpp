@@ -8,6 +8,7 @@
 #include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "patience.h"
+#include "typeahead.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,12 +17,9 @@
 
 namespace {
 
-// One key as the keyboard gives it.
-struct Stroke {
-    Qt::Key key = Qt::Key_unknown;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-};
-using Strokes = QList<Stroke>;
+using typeahead::Stroke;
+using typeahead::Strokes;
+using typeahead::typeAhead;
 
 const Stroke altC{Qt::Key_C, Qt::AltModifier};
 const Stroke altS{Qt::Key_S, Qt::AltModifier};
@@ -35,38 +33,6 @@ const Stroke backtab{Qt::Key_Backtab, Qt::ShiftModifier};
 const Stroke ctrlC{Qt::Key_C, Qt::ControlModifier};
 const Stroke enter{Qt::Key_Return, Qt::NoModifier};
 const Stroke space{Qt::Key_Space, Qt::NoModifier};
-
-// A key press or release as the window system hands it to Qt, which tries
-// access keys first and drops the keys of a window a modal dialog blocks.
-void deliver(QWindow *window, QEvent::Type type, const Stroke &stroke)
-{
-    qt_handleKeyEvent(window, type, stroke.key, stroke.modifiers);
-}
-
-// Keys typed into WINDOW while the program was busy: each press and release
-// waits in the queue and is handled in its turn, by whichever event loop runs
-// then (a dialog's own, once one has opened). Returns a flag that turns true
-// once every key has been handled.
-std::shared_ptr<bool> typeAhead(QWindow *window, const Strokes &strokes)
-{
-    const QPointer<QWindow> target = window;
-    for (const Stroke &stroke : strokes) {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QMetaObject::invokeMethod(
-                qApp,
-                [target, type, stroke] {
-                    // Keys typed into a window that has gone since are lost.
-                    if (target)
-                        deliver(target, type, stroke);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    auto handled = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        qApp, [handled] { *handled = true; }, Qt::QueuedConnection);
-    return handled;
-}
 
 QDialog *openChooser()
 {
