@@ -41,7 +41,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
 # pytest writes no cache and no bytecode into the source folder.
-(cd "$here" && PYTHONDONTWRITEBYTECODE=1 "${namespace[@]}" dbus-run-session "${bus_config[@]}" -- \
+# bash, first in the namespace, reaps what is left to it without a word (a
+# process whose parent has ended), where dbus-run-session names each one.
+(cd "$here" && PYTHONDONTWRITEBYTECODE=1 "${namespace[@]}" bash -c '"$@"; exit $?' bash \
+    dbus-run-session "${bus_config[@]}" -- \
     /usr/bin/python3 -m pytest -p no:cacheprovider -v --tb=short --basetemp="$scratch/pytest" "$@") ||
     status=$?
 exit "$status"
