@@ -265,8 +265,7 @@ void AboutTest::keysOnTheAboutWindow()
     if (closes) {
         QTRY_VERIFY(about.isNull());
     } else {
-        // A key that pressed Close would have pushed it down at once (the
-        // click itself is animated and comes later).
+        // A key that pressed Close would have closed About at once.
         QVERIFY(!qobject_cast<QPushButton *>(close)->isDown());
         QCOMPARE(MainWindowFixture::aboutWindows(), QList<Form1 *>{opened});
         QCOMPARE(QApplication::focusWidget(), close);

@@ -251,7 +251,8 @@ void MainWindowTest::accessKeyPressesShowMeCode()
     QVERIFY(main.show());
     main.bar("hsbGreen")->setValue(15);
     QTest::keyClick(main.window, Qt::Key_S, Qt::AltModifier);
-    QTRY_COMPARE(main.text("Text7"), QStringLiteral("000F00"));
+    // At once, before any later key is handled.
+    QCOMPARE(main.text("Text7"), QStringLiteral("000F00"));
 }
 
 void MainWindowTest::enterAndSpacePressTheFocusedButton_data()
@@ -298,8 +299,7 @@ void MainWindowTest::noButtonIsDefaultOrCancel()
     }
     focusOn(focus.toLatin1().constData());
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
-    // A key that pressed a button would have pushed it down at once (the
-    // click itself is animated and comes later).
+    // A key that pressed a button would have clicked it at once.
     for (PushButton *button : buttons)
         QVERIFY2(!button->isDown(), qPrintable(button->objectName()));
     for (const auto &spy : spies)
