@@ -78,7 +78,11 @@ def openbox_session(tmp_path_factory, request):
     openbox = Program.start(["openbox", "--startup", f"touch {ready}"], env={"DISPLAY": xvfb.display},
                             log=directory / "openbox.log")
     openbox.wait("openbox managing windows", ready.exists)
-    session = XSession(xvfb.display, directory)
+    # A runtime folder of the session's own, where the AT-SPI bus and Qt keep
+    # their sockets, apart from other sessions' and the user's.
+    runtime = directory / "runtime"
+    runtime.mkdir(mode=0o700)
+    session = XSession(xvfb.display, directory, env={"XDG_RUNTIME_DIR": runtime})
     yield session
     session.close()
     openbox.end()
@@ -87,7 +91,7 @@ def openbox_session(tmp_path_factory, request):
 
 @pytest.fixture(scope="module")
 def atspi_session(openbox_session):
-    launcher = atspi.start_bus(openbox_session.dir)
+    launcher = atspi.start_bus(openbox_session)
     openbox_session.env.update(atspi.QT_ENV)
     yield openbox_session
     launcher.end()
