@@ -29,8 +29,10 @@ done
 /usr/bin/python3 -c 'import pytest, Xlib' 2>/dev/null ||
     { echo "SKIP: missing tool: pytest and python-xlib (python3-pytest, python3-xlib)"; exit 77; }
 # As root the namespace needs nothing more; as another user, a user namespace
-# of its own in which it is root.
-namespace=(unshare --pid --fork --kill-child --mount-proc)
+# of its own in which it is root. The root's mount propagation stays as it
+# is: in a chroot, whose root is no mount point, it cannot be changed, and the
+# new /proc, the one mount made, is made private first.
+namespace=(unshare --pid --fork --kill-child --mount-proc --propagation unchanged)
 ((EUID == 0)) || namespace+=(--user --map-root-user)
 if ! "${namespace[@]}" true 2>/dev/null; then
     echo "SKIP: missing tool: a PID namespace (${namespace[*]} is not permitted here)"
