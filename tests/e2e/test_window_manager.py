@@ -32,57 +32,58 @@ def open_about(app):
     return about
 
 
-@pytest.fixture(scope="module")
+@pytest.fixture(scope="class")
 def windows(desktop, tintsmith_path):
-    """Both windows open: {"main window": id, "About": id}."""
+    """Both windows open, for the tests of one class: {"main window": id, "About": id}; both end with the class."""
     app = Tintsmith.start(desktop, tintsmith_path, log=desktop.dir / "tintsmith-hints.log")
     about = open_about(app)
     yield {"main window": app.main, "About": about}
     app.end()
 
 
-# Qt asks for the resize function and handle on every titled window; the
-# fixed size is given by the size hints, minimum equal to maximum, and so
-# openbox offers no resize.
-@pytest.mark.parametrize("window, field, expected", [
-    ("main window", "flags", "functions decorations"),
-    ("main window", "functions", "resize move minimize close"),
-    ("main window", "decorations", "border resize_handle title menu minimize"),
-    ("About", "flags", "functions decorations"),
-    ("About", "functions", "resize move close"),
-    ("About", "decorations", "border resize_handle title menu"),
-])
-def test_motif_hints(desktop, windows, window, field, expected):
-    index, names = MOTIF_FIELDS[field]
-    hints = desktop.x.property(windows[window], "_MOTIF_WM_HINTS")
-    assert hints is not None, f"{window}: no _MOTIF_WM_HINTS"
-    assert bits(hints[index], names) == expected
+class TestHints:
+    """What the window manager is told, read from both windows open at once."""
 
+    # Qt asks for the resize function and handle on every titled window; the
+    # fixed size is given by the size hints, minimum equal to maximum, and so
+    # openbox offers no resize.
+    @pytest.mark.parametrize("window, field, expected", [
+        ("main window", "flags", "functions decorations"),
+        ("main window", "functions", "resize move minimize close"),
+        ("main window", "decorations", "border resize_handle title menu minimize"),
+        ("About", "flags", "functions decorations"),
+        ("About", "functions", "resize move close"),
+        ("About", "decorations", "border resize_handle title menu"),
+    ])
+    def test_motif_hints(self, desktop, windows, window, field, expected):
+        index, names = MOTIF_FIELDS[field]
+        hints = desktop.x.property(windows[window], "_MOTIF_WM_HINTS")
+        assert hints is not None, f"{window}: no _MOTIF_WM_HINTS"
+        assert bits(hints[index], names) == expected
 
-@pytest.mark.parametrize("window, size", [("main window", (379, 407)), ("About", (444, 258))])
-def test_size_fixed(desktop, windows, window, size):
-    hints = desktop.x.normal_hints(windows[window])
-    assert (hints.min_width, hints.min_height, hints.max_width, hints.max_height) == size + size
+    @pytest.mark.parametrize("window, size", [("main window", (379, 407)), ("About", (444, 258))])
+    def test_size_fixed(self, desktop, windows, window, size):
+        hints = desktop.x.normal_hints(windows[window])
+        assert (hints.min_width, hints.min_height, hints.max_width, hints.max_height) == size + size
 
-
-# openbox reads the Motif functions for maximize, move and resize only: it
-# offers minimize (and fullscreen) on every window whatever the hints say,
-# and its frames show minimize and maximize buttons on both windows,
-# maximize doing nothing here. So what is checked is what it offers.
-@pytest.mark.parametrize("window, action, offered", [
-    ("main window", "CLOSE", True),
-    ("main window", "MINIMIZE", True),
-    ("main window", "MAXIMIZE_HORZ", False),
-    ("main window", "MAXIMIZE_VERT", False),
-    ("main window", "RESIZE", False),
-    ("About", "CLOSE", True),
-    ("About", "MAXIMIZE_HORZ", False),
-    ("About", "MAXIMIZE_VERT", False),
-    ("About", "RESIZE", False),
-])
-def test_actions_offered(desktop, windows, window, action, offered):
-    actions = desktop.x.atom_names(windows[window], "_NET_WM_ALLOWED_ACTIONS")
-    assert (f"_NET_WM_ACTION_{action}" in actions) == offered, f"{window} offers {actions}"
+    # openbox reads the Motif functions for maximize, move and resize only: it
+    # offers minimize (and fullscreen) on every window whatever the hints say,
+    # and its frames show minimize and maximize buttons on both windows,
+    # maximize doing nothing here. So what is checked is what it offers.
+    @pytest.mark.parametrize("window, action, offered", [
+        ("main window", "CLOSE", True),
+        ("main window", "MINIMIZE", True),
+        ("main window", "MAXIMIZE_HORZ", False),
+        ("main window", "MAXIMIZE_VERT", False),
+        ("main window", "RESIZE", False),
+        ("About", "CLOSE", True),
+        ("About", "MAXIMIZE_HORZ", False),
+        ("About", "MAXIMIZE_VERT", False),
+        ("About", "RESIZE", False),
+    ])
+    def test_actions_offered(self, desktop, windows, window, action, offered):
+        actions = desktop.x.atom_names(windows[window], "_NET_WM_ALLOWED_ACTIONS")
+        assert (f"_NET_WM_ACTION_{action}" in actions) == offered, f"{window} offers {actions}"
 
 
 def icons(x, window):
@@ -156,4 +157,16 @@ def test_qt_options_change_nothing(tintsmith, desktop):
         seen.append((app.x.client_geometry(app.main), app.x.settled_picture(f"started with {args}", app.main)))
         app.send("alt+c")
         assert app.wait_exit(f"Alt+C ending the program started with {args}") == 0
-    assert seen[1] == seen[0], "Qt's options change no pixel"
+    assert seen[1][0] == seen[0][0], "Qt's options change neither place nor size"
+    # Compared outside the assertion: pytest would diff the pictures byte by byte.
+    same = seen[1][1] == seen[0][1]
+    assert same, f"Qt's options change no pixel, but those in {differing(seen[0], seen[1])} differ"
+
+
+def differing(first, second):
+    """The box (x, y, width, height) around the pixels in which two pictures of one size differ."""
+    width = first[0][2]
+    points = [(index // 4 % width, index // 4 // width) for index in range(0, len(first[1]), 4)
+              if first[1][index:index + 4] != second[1][index:index + 4]]
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)

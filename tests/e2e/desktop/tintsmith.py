@@ -9,9 +9,10 @@ framed and has the keyboard (.main, an X window id). Then:
   .program                     the Program
   .send(*chords)               keys, each pressed once (desktop.keys)
   .type_text(text)             text typed, a key a character
-  .click(point, window=None)   a click on a named point of MAIN_WINDOW (or of
-                               ABOUT_WINDOW with window=.about) or on (x, y)
-  .move_pointer(point, window=None)  the pointer moved there, as click
+  .click(point, window=None)   a click on a named point of MAIN_WINDOW (of
+                               ABOUT_WINDOW where WINDOW is About's) or on (x, y)
+                               of WINDOW's client area
+  .move_pointer(point, window=None)  the pointer moved there
   .activate(window)            the window manager asked once to activate it
                                (as a task bar does); returns once it has the keyboard
   .box_text(box)               click on a box of the main window, then Ctrl+A
@@ -84,17 +85,18 @@ class Tintsmith:
     def type_text(self, text):
         keys.type_text(self.display, text)
 
-    def click(self, point, window=None):
+    def place(self, point, window=None):
+        """(window, x, y) for a named point or an (x, y) of WINDOW, the main window by default."""
         window = window or self.main
         if isinstance(point, str):
             point = (MAIN_WINDOW if window == self.main else ABOUT_WINDOW)[point]
-        keys.click(self.display, window, *point)
+        return (window, *point)
+
+    def click(self, point, window=None):
+        keys.click(self.display, *self.place(point, window))
 
     def move_pointer(self, point, window=None):
-        window = window or self.main
-        if isinstance(point, str):
-            point = (MAIN_WINDOW if window == self.main else ABOUT_WINDOW)[point]
-        keys.move_pointer(self.display, window, *point)
+        keys.move_pointer(self.display, *self.place(point, window))
 
     def activate(self, window):
         keys.activate(self.display, window)

@@ -20,7 +20,7 @@ XDisplay(name) is one connection to a display. Windows are X ids (ints).
   client_geometry(w), frame_extents(w), frame_geometry(w)  (x, y, width, height)
   map_state(w), wm_state(w), stacking(), describe(w)
   rgb(w, x, y), picture(w, box=None)      pixels by GetImage
-  settled_picture(what, w)                the pixels, once two grabs agree
+  settled_picture(what, w)                the pixels, once drawn and unchanged a moment
 A wait wakes on every event the connection receives: property changes on
 the root and on each top-level window, their maps and unmaps, and their
 focus changes; it also looks again every tenth of a second.
@@ -282,16 +282,18 @@ class XDisplay:
         x, y, width, height = box
         return self.window(window).get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
 
-    def settled_picture(self, what, window):
-        """The window's pixels once it has drawn (more than one colour) and two
-        grabs in a row agree: it has drawn what it was sent."""
-        grabs = [None]
+    def settled_picture(self, what, window, quiet=0.1):
+        """The window's pixels once it has drawn (more than one colour) and
+        they have stayed the same for QUIET seconds: what it draws as it takes
+        the keyboard, after its first picture, has come by then."""
+        last = [None, 0.0]
 
         def settled():
-            grab = self.picture(window)
-            same = grab == grabs[-1] and grab.count(grab[:4]) * 4 != len(grab)
-            grabs.append(grab)
-            return grab if same else None
+            grab, now = self.picture(window), time.monotonic()
+            if grab != last[0] or grab.count(grab[:4]) * 4 == len(grab):
+                last[:] = [grab, now]
+                return None
+            return grab if now - last[1] >= quiet else None
 
         return self.wait(f"{what}: the picture of {self.describe(window)} settled", settled)
 
