@@ -30,7 +30,7 @@ import re
 import subprocess
 import time
 
-from .patience import PATIENCE, wait_for
+from .patience import PATIENCE
 from .processes import Program, require_tools
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'( *\{.*\})?\r?$")
