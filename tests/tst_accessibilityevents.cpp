@@ -4,7 +4,7 @@
 // What Qt tells assistive technology on its own, as the program runs: value
 // changes, spoken messages, focus and selection. Qt sends these only while
 // accessibility is active, which on X needs the AT-SPI bus
-// (tests/e2e/with-atspi.sh), so this is an e2e test. The interfaces
+// (tests/e2e/test_accessibilityevents.py), so this is an e2e test. The interfaces
 // themselves are tst_accessibility's.
 //
 // The test's update handler, the recorder, is installed in one of two places,

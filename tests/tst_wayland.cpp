@@ -28,7 +28,7 @@ qsizetype toplevelsDestroyed(const QString &logPath)
 } // namespace
 
 // Both windows under a Wayland compositor, opened and closed by their own
-// buttons; tests/wayland-check.sh reads what the compositor was told.
+// buttons; tests/e2e/test_wayland.py reads what the compositor was told.
 class WaylandTest : public QObject {
     Q_OBJECT
 
