@@ -314,8 +314,8 @@ void AccessibilityEventsTest::tabTellsTheFocusBeforeTheSelection()
     // loop later; told with its focus, it must not go again then. A call
     // queued after the Tabs runs after every call they queued.
     bool turned = false;
-    QMetaObject::invokeMethod(
-        this, [&turned] { turned = true; }, Qt::QueuedConnection);
+    const auto turn = [&turned] { turned = true; };
+    QMetaObject::invokeMethod(this, turn, Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(turned, patienceMs);
     // Whatever was told before the focus leaves the box has been heard once that has.
     main.bar("hsbRed")->setFocus();

@@ -25,8 +25,8 @@ std::shared_ptr<bool> typeAhead(QWindow *window, const Strokes &strokes)
         }
     }
     auto handled = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        qApp, [handled] { *handled = true; }, Qt::QueuedConnection);
+    const auto markHandled = [handled] { *handled = true; };
+    QMetaObject::invokeMethod(qApp, markHandled, Qt::QueuedConnection);
     return handled;
 }
 
