@@ -30,6 +30,23 @@
 # Usage: bench/startup.sh [RUNS] [PRESET] [SECOND-PRESET]   (default 31 runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The benchmark runs on a desktop of its own, the tests' (the module
+# tests/e2e/desktop/sessions.py): a private Xvfb with openbox and a headless
+# weston, in a PID namespace and on a D-Bus session bus of their own, each
+# step of their start-up waited for with a deadline. They give it DISPLAY,
+# WAYLAND_DISPLAY, XDG_RUNTIME_DIR, weston's protocol log
+# (TINTSMITH_PROTOCOL_LOG) and a folder (TINTSMITH_SESSION_DIR), and end
+# with it, with all it started. A missing tool skips it (77), saying which.
+if [ -z "${TINTSMITH_SESSION_DIR:-}" ]; then
+    PYTHONPATH=tests/e2e PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 -m desktop.sessions --x11 1024x768 \
+        --wayland -- bash bench/startup.sh "$@"
+fi
+# shellcheck source=tests/patience.env
+source tests/patience.env
+# The servers' patience, which the watchers are handed too.
+patience=$TINTSMITH_PATIENCE_SECONDS
+session=$TINTSMITH_SESSION_DIR
+protocol_log=$TINTSMITH_PROTOCOL_LOG
 runs=${1:-31}
 preset=${2:-${TINTSMITH_PRESET:-dev}}
 second=${3:-}
@@ -55,16 +72,6 @@ if [ -n "$second" ]; then
 fi
 protocols=(x11 wayland)
 
-# The tests' X session: a private Xvfb with a window manager, each step of its
-# start-up waited for with a deadline, torn down on exit. It sets patience,
-# which the watchers are handed too.
-# shellcheck source=tests/e2e/xsession.sh
-source tests/e2e/xsession.sh
-session=$session_dir
-# shellcheck source=tests/e2e/weston-session.sh
-source tests/e2e/weston-session.sh
-trap 'stop_weston; cleanup_session' EXIT
-start_weston "$session/wayland"
 # shellcheck source=bench/fontsets.sh
 source bench/fontsets.sh
 make_font_sets "$session/fonts"
@@ -74,14 +81,15 @@ mkdir -p "$series"
 
 # Runs COMMAND as a client of the protocol's server, with the font set's
 # fonts. The platform is named, as a user may: the program's own choice does
-# not move the measure from one protocol to the other.
+# not move the measure from one protocol to the other. An X client is not
+# told of weston at all, as on a desktop without Wayland.
 # Usage: on FONT-SET PROTOCOL COMMAND [ARGUMENTS...]
 on() {
     local fonts=${font_config[$1]} protocol=$2
     shift 2
     case $protocol in
-    x11) FONTCONFIG_FILE=$fonts QT_QPA_PLATFORM=xcb "$@" ;;
-    wayland) FONTCONFIG_FILE=$fonts QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$wayland_display "$@" ;;
+    x11) env -u WAYLAND_DISPLAY FONTCONFIG_FILE="$fonts" QT_QPA_PLATFORM=xcb "$@" ;;
+    wayland) FONTCONFIG_FILE=$fonts QT_QPA_PLATFORM=wayland "$@" ;;
     esac
 }
 

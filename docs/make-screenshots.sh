@@ -4,58 +4,29 @@
 # Remakes the README's screenshots from the real windows under a private X
 # server with a window manager, the program from the build of the preset
 # named (by default TINTSMITH_PRESET's, or dev's), which is configured and
-# built first. The window manager and the program see a build root's fonts
-# alone (bench/fontsets.sh), so that the pictures do not change with the fonts
-# a machine has installed. Needs ImageMagick's import (Debian: imagemagick).
+# built first, or from the build folder SCREENSHOTS_BUILD_DIR names, whose
+# program is built first. The window manager and the program see a build
+# root's fonts alone (bench/fontsets.sh), so that the pictures do not change
+# with the fonts a machine has installed. The desktop is the tests' (Xvfb
+# with openbox, in a PID namespace and on a D-Bus bus of its own:
+# tests/e2e/desktop/sessions.py); docs/make-screenshots.py takes the
+# pictures. Needs ImageMagick's convert (Debian: imagemagick), python3-xlib
+# and python3-pytest.
 # Usage: docs/make-screenshots.sh [PRESET]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v import >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)"; exit 1; }
-preset=${1:-${TINTSMITH_PRESET:-dev}}
-build=$(cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p')
-cmake --build --preset "$preset" --target tintsmith >/dev/null
-tintsmith=$build/app/tintsmith
+command -v convert >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)"; exit 1; }
+if [ -n "${SCREENSHOTS_BUILD_DIR:-}" ]; then
+    build=$SCREENSHOTS_BUILD_DIR
+    cmake --build "$build" --target tintsmith >/dev/null
+else
+    preset=${1:-${TINTSMITH_PRESET:-dev}}
+    build=$(cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p')
+    cmake --build --preset "$preset" --target tintsmith >/dev/null
+fi
 # shellcheck source=bench/fontsets.sh
 source bench/fontsets.sh
 FONTCONFIG_FILE=$(build_root_font_config "$build/screenshot-fonts")
 export FONTCONFIG_FILE
-# shellcheck source=tests/e2e/xsession.sh
-XSESSION_SCREEN=1920x1200 source tests/e2e/xsession.sh
-# Takes a shot of the window, frame and all, into the session's folder; it
-# succeeds once the shot is the same as the one before: the window has
-# finished painting what it was last asked to.
-shot_settled() {
-    local shot=$session_dir/shot.ppm
-    [ -e "$shot" ] && mv "$shot" "$shot.before"
-    import -window "$1" -frame "$shot" && [ -e "$shot.before" ] && cmp -s "$shot" "$shot.before"
-}
-
-# Takes the window with this title into docs/NAME.png, once it has settled.
-grab() {
-    local id
-    id=$(wait_for_window "$1")
-    rm -f "$session_dir"/shot.ppm*
-    wait_until "$1 settled" "$patience" shot_settled "$id"
-    # Without the time stamps a picture that did not change stays the same file.
-    convert "$session_dir/shot.ppm" -strip "docs/$2.png"
-    echo "docs/$2.png"
-}
-
-# Shows a mix worth looking at: red 255, green 128 by keyboard, then its code.
-mix_orange() {
-    activate "$win"
-    xdotool key alt+r End alt+g End Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up \
-        Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up Left Left Left Left Left Left Left alt+s
-}
-
-start_tintsmith "$tintsmith"
-mix_orange
-grab "Tintsmith!" main-window
-open_about
-grab "About!" about-window
-kill "$app"
-wait_until "Tintsmith ending" "$patience" process_gone "$app"
-
-QT_SCALE_FACTOR=2 start_tintsmith "$tintsmith"
-mix_orange
-grab "Tintsmith!" main-window-2x
+PYTHONPATH=tests/e2e PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 -m desktop.sessions --x11 1920x1200 -- \
+    /usr/bin/python3 docs/make-screenshots.py "$build/app/tintsmith" docs
