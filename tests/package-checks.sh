@@ -88,5 +88,6 @@ echo "$sums"
 echo "package: reproducible (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 
 # The unpacked program, on the system's Qt and its plugins, works as a user
-# would use it.
-bash tests/e2e/main_window.sh "$tree/usr/bin/tintsmith"
+# would use it: the main window's desktop test, run on it. A skip there (a
+# missing tool, exit 77) is no pass: the check ends with that status.
+bash tests/e2e/run.sh test_main_window.py --tintsmith "$tree/usr/bin/tintsmith"
