@@ -37,7 +37,7 @@ cd "$(dirname "$0")/.."
 # WAYLAND_DISPLAY, XDG_RUNTIME_DIR, weston's protocol log
 # (TINTSMITH_PROTOCOL_LOG) and a folder (TINTSMITH_SESSION_DIR), and end
 # with it, with all it started. A missing tool skips it (77), saying which.
-if [ -z "${TINTSMITH_SESSION_DIR:-}" ]; then
+if [ -z "${TINTSMITH_SESSION_DIR:-}" ] || [ -z "${TINTSMITH_PROTOCOL_LOG:-}" ]; then
     PYTHONPATH=tests/e2e PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 -m desktop.sessions --x11 1024x768 \
         --wayland -- bash bench/startup.sh "$@"
 fi
