@@ -3,7 +3,6 @@
 
 #include "platformchoice.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
@@ -30,8 +29,14 @@ constexpr std::array gnomeSessions{"GNOME", "GNOME-Classic:GNOME", "GNOME-Flashb
 bool onGnome(const Environment &environment)
 {
     const auto found = environment.find("XDG_CURRENT_DESKTOP");
-    return found != environment.end() && std::find(gnomeSessions.begin(), gnomeSessions.end(),
-                                                   std::string_view(found->second)) != gnomeSessions.end();
+    if (found == environment.end())
+        return false;
+    // A plain loop: clang 14 with libstdc++ 12 takes no ranges algorithm here.
+    for (const std::string_view session : gnomeSessions) {
+        if (found->second == session)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

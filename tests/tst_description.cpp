@@ -290,12 +290,11 @@ void DescriptionTest::aFamilyStandsInOnlyWhereTheDescribedOneIsMissing_data()
             break;
         }
     }
-    if (present.isEmpty()) {
-        const auto other = std::find_if(installed.cbegin(), installed.cend(), [](const QString &family) {
-            return family != QLatin1String("Liberation Sans") && family.toLatin1() == family.toUtf8();
-        });
-        if (other != installed.cend())
-            present = *other;
+    for (const QString &family : installed) {
+        if (!present.isEmpty())
+            break;
+        if (family != QLatin1String("Liberation Sans") && family.toLatin1() == family.toUtf8())
+            present = family;
     }
     QVERIFY2(!present.isEmpty(), "no installed family but the stand-in");
     QTest::newRow("installed") << present << present;

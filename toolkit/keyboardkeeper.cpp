@@ -32,15 +32,16 @@ template <typename Reply> XReply<Reply> owned(Reply *reply)
 }
 
 // Who has the keyboard, as the X server tells it: the window the window
-// manager names active (_NET_ACTIVE_WINDOW), or, where it names none, the X
-// input focus. Windows are this program's if they were when the watch began
-// (the colour chooser, gone since) or are now.
+// manager names active (_NET_ACTIVE_WINDOW) and the X input focus. Windows
+// are this program's if they were when the watch began (the colour chooser,
+// gone since) or are now.
 class XKeyboardOwner {
 public:
     explicit XKeyboardOwner(xcb_connection_t *connection)
         : connection(connection),
           root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
-          activeWindowAtom(internAtom("_NET_ACTIVE_WINDOW"))
+          activeWindowAtom(internAtom("_NET_ACTIVE_WINDOW")),
+          clientListAtom(internAtom("_NET_CLIENT_LIST"))
     {
         for (const QWindow *window : QGuiApplication::allWindows()) {
             if (window->handle())
@@ -69,13 +70,9 @@ public:
 
     bool anotherProgramHasIt() const
     {
-        if (const xcb_window_t active = activeWindow(); active != XCB_NONE)
-            return !isOurs(active);
-        const auto focus = owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        if (!focus)
-            return false;
-        const xcb_window_t window = focus->focus;
-        return window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != root && !isOurs(window);
+        // The window manager may name the window it has given the keyboard
+        // active only a moment after X has moved the focus there.
+        return isAnotherProgramsWindow(activeWindow()) || isAnotherProgramsWindow(inputFocus());
     }
 
     // Whether EVENT says the window manager has named another window active.
@@ -108,20 +105,62 @@ private:
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
+    // Whether WINDOW is, or lies inside, a window the window manager lists
+    // among its clients (_NET_CLIENT_LIST) that is not this program's; where
+    // it lists none, any window but the root. Its own windows, such as the
+    // one it focuses while no client has the keyboard, are no program's.
+    bool isAnotherProgramsWindow(xcb_window_t window) const
+    {
+        const std::vector<xcb_window_t> clients = windowsOfRootProperty(clientListAtom, 0xffff);
+        for (int depth = 0; window != XCB_NONE && window != root && depth < maxDepth; ++depth) {
+            if (isOurs(window))
+                return false;
+            if (clients.empty() || std::ranges::find(clients, window) != clients.end())
+                return true;
+            window = parentOf(window);
+        }
+        return false;
+    }
+
+    xcb_window_t parentOf(xcb_window_t window) const
+    {
+        const auto tree = owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        return tree ? tree->parent : xcb_window_t{XCB_NONE};
+    }
+
+    xcb_window_t inputFocus() const
+    {
+        const auto focus = owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        if (!focus || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+            return XCB_NONE;
+        return focus->focus;
+    }
+
     xcb_window_t activeWindow() const
     {
-        if (activeWindowAtom == XCB_ATOM_NONE)
-            return XCB_NONE;
-        const auto reply = owned(xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root, activeWindowAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-            return XCB_NONE;
-        return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+        const std::vector<xcb_window_t> active = windowsOfRootProperty(activeWindowAtom, 1);
+        return active.empty() ? xcb_window_t{XCB_NONE} : active.front();
     }
+
+    std::vector<xcb_window_t> windowsOfRootProperty(xcb_atom_t property, quint32 most) const
+    {
+        if (property == XCB_ATOM_NONE)
+            return {};
+        const auto reply = owned(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_WINDOW, 0, most), nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+        return {windows, windows + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    // Deeper than any window manager nests a client's windows.
+    static constexpr int maxDepth = 16;
 
     xcb_connection_t *connection;
     xcb_window_t root;
     xcb_atom_t activeWindowAtom;
+    xcb_atom_t clientListAtom;
     std::vector<xcb_window_t> ours;
 };
 
