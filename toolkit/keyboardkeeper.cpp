@@ -41,7 +41,9 @@ public:
         : connection(connection),
           root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
           activeWindowAtom(internAtom("_NET_ACTIVE_WINDOW")),
-          clientListAtom(internAtom("_NET_CLIENT_LIST"))
+          clientListAtom(internAtom("_NET_CLIENT_LIST")),
+          protocolsAtom(internAtom("WM_PROTOCOLS")),
+          takeFocusAtom(internAtom("WM_TAKE_FOCUS"))
     {
         for (const QWindow *window : QGuiApplication::allWindows()) {
             if (window->handle())
@@ -96,6 +98,19 @@ public:
                focusOut->detail != XCB_NOTIFY_DETAIL_POINTER && focusOut->mode != XCB_NOTIFY_MODE_GRAB &&
                focusOut->mode != XCB_NOTIFY_MODE_UNGRAB;
     }
+
+    // Whether EVENT is the window manager's WM_TAKE_FOCUS for one of this
+    // program's windows, which Qt answers by setting the X focus there.
+    bool takeFocusMessage(const xcb_generic_event_t *event) const
+    {
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE || takeFocusAtom == XCB_ATOM_NONE)
+            return false;
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        return message->format == 32 && message->type == protocolsAtom && message->data.data32[0] == takeFocusAtom &&
+               isOurs(message->window);
+    }
+
+    bool anotherProgramHasTheFocus() const { return isAnotherProgramsWindow(inputFocus()); }
 
 private:
     xcb_atom_t internAtom(const char *name) const
@@ -161,6 +176,8 @@ private:
     xcb_window_t root;
     xcb_atom_t activeWindowAtom;
     xcb_atom_t clientListAtom;
+    xcb_atom_t protocolsAtom;
+    xcb_atom_t takeFocusAtom;
     std::vector<xcb_window_t> ours;
 };
 
@@ -232,6 +249,37 @@ private:
     bool handedOver = false;
 };
 
+// The window manager gives a window the X focus itself and tells it so with
+// WM_TAKE_FOCUS, which Qt's xcb platform answers by setting the X focus
+// there once more. A program busy for a moment reads that message late:
+// where the user has meanwhile clicked another program, the answer would
+// take the keyboard back from it. Such a late message is dropped.
+class LateFocusMessages : public QObject, public QAbstractNativeEventFilter {
+public:
+    LateFocusMessages(QObject *owner, xcb_connection_t *connection)
+        : QObject(owner),
+          keyboardOwner(connection)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+
+private:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        return eventType == "xcb_generic_event_t" &&
+               keyboardOwner.takeFocusMessage(static_cast<const xcb_generic_event_t *>(message)) &&
+               keyboardOwner.anotherProgramHasTheFocus();
+    }
+
+    XKeyboardOwner keyboardOwner;
+};
+
+xcb_connection_t *xConnection()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 } // namespace
 
 void keepKeyboardWhileOpen(QDialog *dialog)
@@ -244,10 +292,15 @@ void keepKeyboardWhileOpen(QDialog *dialog)
         if (focused && blocked && dialog->isVisible() && focused == blocked->windowHandle())
             dialog->activateWindow();
     });
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
-        QWidget *blocked = blockedWindow(dialog);
-        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (blocked && x11 && x11->connection())
-            new FocusReturn(blocked, x11->connection());
+    xcb_connection_t *connection = xConnection();
+    if (!connection)
+        return;
+    // While the dialog is open, and while the window it blocked guards its keyboard.
+    new LateFocusMessages(dialog, connection);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, connection] {
+        if (QWidget *blocked = blockedWindow(dialog)) {
+            auto *guard = new FocusReturn(blocked, connection);
+            new LateFocusMessages(guard, connection);
+        }
     });
 }
