@@ -126,11 +126,11 @@ private:
     // one it focuses while no client has the keyboard, are no program's.
     bool isAnotherProgramsWindow(xcb_window_t window) const
     {
-        const std::vector<xcb_window_t> clients = windowsOfRootProperty(clientListAtom, 0xffff);
+        const QList<xcb_window_t> clients = windowsOfRootProperty(clientListAtom, 0xffff);
         for (int depth = 0; window != XCB_NONE && window != root && depth < maxDepth; ++depth) {
             if (isOurs(window))
                 return false;
-            if (clients.empty() || std::ranges::find(clients, window) != clients.end())
+            if (clients.isEmpty() || clients.contains(window))
                 return true;
             window = parentOf(window);
         }
@@ -153,11 +153,11 @@ private:
 
     xcb_window_t activeWindow() const
     {
-        const std::vector<xcb_window_t> active = windowsOfRootProperty(activeWindowAtom, 1);
+        const QList<xcb_window_t> active = windowsOfRootProperty(activeWindowAtom, 1);
         return active.empty() ? xcb_window_t{XCB_NONE} : active.front();
     }
 
-    std::vector<xcb_window_t> windowsOfRootProperty(xcb_atom_t property, quint32 most) const
+    QList<xcb_window_t> windowsOfRootProperty(xcb_atom_t property, quint32 most) const
     {
         if (property == XCB_ATOM_NONE)
             return {};
