@@ -63,10 +63,12 @@ trap cleanup_session EXIT
 # chosen beforehand could be taken there. It writes the number once it takes
 # connections. It takes no lock file: the servers that choose by lock file
 # (mutter's and KWin's Xwayland) then find its socket taken and try the next.
+# -noreset: Xvfb resets when its last client leaves and drops a client that
+# connects in that moment, as mutter does just after the readiness probe.
 start_xvfb() {
     local number xvfb_pid
     mkfifo "$session_dir/xvfb-display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$session_dir/xvfb-display" >"$session_dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$session_dir/xvfb-display" >"$session_dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     session_pids+=("$xvfb_pid")
     if ! read -r -t "$patience" number <"$session_dir/xvfb-display"; then

@@ -58,7 +58,9 @@ class Xvfb:
 def start_xvfb(directory, size="1024x768"):
     reader, writer = os.pipe()
     try:
-        program = Program.start(["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+        program = Program.start(["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{size}x24", "-nolisten", "tcp",
+                                 # no reset when the last client leaves, which drops one connecting then
+                                 "-noreset"],
                                 log=os.path.join(directory, "xvfb.log"), pass_fds=(writer,))
     finally:
         os.close(writer)
