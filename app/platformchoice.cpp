@@ -33,6 +33,7 @@ bool onGnome(const Environment &environment)
         return false;
     // A plain loop: clang 14 with libstdc++ 12 takes no ranges algorithm here.
     for (const std::string_view session : gnomeSessions) {
+        // cppcheck-suppress useStlAlgorithm
         if (found->second == session)
             return true;
     }
