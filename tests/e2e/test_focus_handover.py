@@ -17,13 +17,14 @@ import time
 
 import pytest
 
+from desktop.compositors import kwin_x11_session, mutter_x11_session  # noqa: F401 (fixtures)
 from desktop.processes import Program, require_tools
 from desktop.tintsmith import ABOUT_TITLE, CHOOSER_TITLE
 
 # How long Tintsmith takes the keyboard back after the chooser has closed.
 GUARD_SECONDS = 0.5
 # The session fixture of each window manager.
-WINDOW_MANAGERS = {"openbox": "openbox_session"}
+WINDOW_MANAGERS = {"openbox": "openbox_session", "kwin": "kwin_x11_session", "mutter": "mutter_x11_session"}
 CLOSING_KEYS = ["Return", "Escape"]
 
 

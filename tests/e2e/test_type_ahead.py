@@ -11,7 +11,16 @@ among them: an access key presses its button at once."""
 import pytest
 
 from desktop import clipboard, keys
+from desktop.compositors import kwin_x11_session  # noqa: F401 (a fixture)
 from desktop.tintsmith import ABOUT_TITLE, CHOOSER_TITLE
+
+# The session fixture of each window manager (-k openbox, -k kwin).
+WINDOW_MANAGERS = {"openbox": "openbox_session", "kwin": "kwin_x11_session"}
+
+
+@pytest.fixture(scope="module", params=list(WINDOW_MANAGERS))
+def desktop(request):
+    return request.getfixturevalue(WINDOW_MANAGERS[request.param])
 
 
 # Set-ups, by ordinary input; at start the focus is on hsbRed.
