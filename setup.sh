@@ -19,7 +19,7 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file lintian
     mutter xwayland python3-dbus
     kwin-wayland kwin-x11 kwin-style-breeze libglib2.0-bin python3 wl-clipboard
-    libwayland-dev plasma-wayland-protocols
+    pkgconf libwayland-dev plasma-wayland-protocols
     libxcb-damage0-dev python3-pytest python3-xlib libwayland-bin
 )
 

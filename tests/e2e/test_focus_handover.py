@@ -105,6 +105,26 @@ def test_keyboard_back_without_click(app, closing_key):
 
 
 @pytest.mark.parametrize("closing_key", CLOSING_KEYS)
+def test_no_request_for_the_keyboard_the_window_manager_gives_back(app, closing_key):
+    """The chooser, opened by Alt+P, has the X focus; once it has closed,
+    the window manager gives the main window the keyboard back itself.
+    Tintsmith asks nothing of it then: its request could reach the window
+    manager after the user's click on another program, and win."""
+    app.move_pointer("below the rule")
+    open_chooser(app)
+    asked_from = time.monotonic()
+    app.send(closing_key)
+    app.wait_keyboard(f"the main window after {closing_key} closed the chooser", app.main)
+    before = app.x.settled_picture("the main window once the chooser has gone", app.main)
+    tintsmith_drawn_without_keyboard(app, before)
+    app.session.focus_log.catch_up("Tintsmith's requests", app.x)
+    asked = app.session.focus_log.requests(asked_from)
+    assert app.main not in asked, (
+        f"Tintsmith asked for the keyboard after {closing_key} closed the chooser, though the window manager "
+        f"gave it back: requests for {[hex(window) for window in asked]}")
+
+
+@pytest.mark.parametrize("closing_key", CLOSING_KEYS)
 def test_click_after_chooser_closed(app, xlogo, closing_key):
     """One click on xlogo, at once after the chooser has closed, hands it the keyboard for good."""
     chooser = open_chooser(app)

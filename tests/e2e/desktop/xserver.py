@@ -30,9 +30,13 @@ tests use it: .display, .x, .focus_log, .dir, .env (see the class).
 
 FocusLog(name) records, from a thread with a connection of its own, each
 change of the X focus and of the active window, with its time and the event
-that showed it (FocusIn/FocusOut, PropertyNotify on the root).
-format(since) gives them for a failure; the conftest adds it to the report
-of a test that fails.
+that showed it (FocusIn/FocusOut, PropertyNotify on the root), and each
+request a program sends the window manager to make a window active
+(a _NET_ACTIVE_WINDOW message, which the root passes on to every client
+listening for its children). requests(since) gives the windows asked for;
+catch_up(what) returns once the log has read every event the server sent it
+before. format(since) gives them for a failure; the conftest adds it to the
+report of a test that fails.
 """
 import os
 import select
@@ -42,11 +46,15 @@ from collections import namedtuple
 
 import Xlib.display
 import Xlib.error
+import Xlib.Xatom
 from Xlib import X
 from Xlib.protocol import event as xevent
 
 from .patience import PATIENCE, wait_for
 from .processes import Program
+
+# A root window property the tests set only to mark a point in the events.
+CATCH_UP_MARK = "_TINTSMITH_TEST_MARK"
 
 
 class Xvfb:
@@ -306,12 +314,16 @@ class XDisplay:
 
 
 FocusEntry = namedtuple("FocusEntry", "time focus active why")
+# SOURCE as the request says it: 1 an application, 2 a pager or task bar.
+ActivationRequest = namedtuple("ActivationRequest", "time window source")
 
 
 class FocusLog:
     def __init__(self, name):
         self.x = XDisplay(name)
         self.entries = []
+        self.activation_requests = []
+        self._marks_seen = 0
         self._names = {}
         self._done = threading.Event()
         self._thread = threading.Thread(target=self._run, name="FocusLog", daemon=True)
@@ -333,6 +345,12 @@ class FocusLog:
                         self._look(f"{kind} on {event.window.id:#x}")
                     elif event.type == X.PropertyNotify and event.atom == self.x.atom("_NET_ACTIVE_WINDOW"):
                         self._look("PropertyNotify _NET_ACTIVE_WINDOW")
+                    elif event.type == X.PropertyNotify and event.atom == self.x.atom(CATCH_UP_MARK):
+                        self._marks_seen += 1
+                    elif event.type == X.ClientMessage and event.client_type == self.x.atom("_NET_ACTIVE_WINDOW"):
+                        self._name(event.window.id)
+                        self.activation_requests.append(
+                            ActivationRequest(time.monotonic(), event.window.id, event.data[1][0]))
                 if not events:
                     self._look("looked")
         except (Xlib.error.ConnectionClosedError, OSError):
@@ -352,6 +370,19 @@ class FocusLog:
             self._name(active)
             self.entries.append(FocusEntry(time.monotonic(), focus, active, why))
 
+    def requests(self, since):
+        """The windows asked to be made active at or after SINCE, in order."""
+        return [request.window for request in list(self.activation_requests) if request.time >= since]
+
+    def catch_up(self, what, x):
+        """Returns once the log has read every event sent to it before now:
+        a property that X, another connection, changes on the root reaches the
+        log after them."""
+        marks = self._marks_seen + 1
+        x.root.change_property(x.atom(CATCH_UP_MARK), Xlib.Xatom.CARDINAL, 32, [marks])
+        x.display.flush()
+        wait_for(f"{what}: the focus log reading the events before", lambda: self._marks_seen >= marks)
+
     def when(self, predicate, since=0.0):
         """The time of the first change at or after SINCE for which predicate(entry) holds, or None."""
         return next((entry.time for entry in list(self.entries) if entry.time >= since and predicate(entry)), None)
@@ -362,11 +393,15 @@ class FocusLog:
             earlier = [entry for entry in entries if entry.time < since]
             entries = earlier[-1:] + [entry for entry in entries if entry.time >= since]
         base = since if since is not None else (entries[0].time if entries else 0.0)
-        lines = ["X focus and active window as they changed (seconds from the test's start):"]
-        for entry in entries:
-            lines.append(f"  {entry.time - base:+8.3f}  focus {self._names.get(entry.focus, entry.focus)}, "
-                         f"active {self._names.get(entry.active, entry.active)}  ({entry.why})")
-        return "\n".join(lines)
+        requests = [request for request in list(self.activation_requests) if request.time >= base]
+        lines = [(entry.time, f"focus {self._names.get(entry.focus, entry.focus)}, "
+                              f"active {self._names.get(entry.active, entry.active)}  ({entry.why})")
+                 for entry in entries]
+        lines += [(request.time, f"request to make {self._names.get(request.window, request.window)} active "
+                                 f"(source {request.source})") for request in requests]
+        return "\n".join(["X focus and active window as they changed, and requests to change them "
+                          "(seconds from the test's start):"] +
+                         [f"  {when - base:+8.3f}  {line}" for when, line in sorted(lines, key=lambda pair: pair[0])])
 
 
 class XSession:
