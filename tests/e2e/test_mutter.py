@@ -116,7 +116,7 @@ def test_chooser_keeps_the_keyboard(tintsmith, closing, code):
     main_x, main_y, main_width, main_height = app.x.client_geometry(app.main)
     assert main_x <= x + width // 2 < main_x + main_width and main_y <= y + height // 2 < main_y + main_height, \
         "the chooser opens over the main window"
-    app.session.click(app.main, *point_beside(app.x, app.main, chooser))
+    app.session.click(app.main, *point_beside(app.x, app.main, chooser), blocked=True)
     app.wait_keyboard("the chooser, after a click on the main window", chooser)
     app.send(*closing)
     app.x.wait_gone(f"the chooser closing on {' '.join(closing)} after a click on the main window", chooser)

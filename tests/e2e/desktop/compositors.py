@@ -85,10 +85,12 @@ def _tail(path, lines=40):
 # "[1234.567]  -> wl_surface@15.commit()": the arrow marks what the side that
 # logs sends (a client's requests, a server's events), none what it reads.
 # libwayland 1.22 on names objects wl_surface#15, 1.26 stamps the wall clock.
-_MESSAGE = re.compile(r"^\[[^\]]*\]\s*(?P<sent>-> )?(?P<interface>\w+)[@#](?P<id>\d+)\.(?P<message>\w+)"
+# libwayland 1.24 names a client's event queue after the time: "{Default Queue}".
+_MESSAGE = re.compile(r"^\[[^\]]*\]\s*(?:\{[^}]*\}\s*)?(?P<sent>-> )?(?P<interface>\w+)[@#](?P<id>\d+)\.(?P<message>\w+)"
                       r"\((?P<args>.*)\)$")
 _OBJECT = re.compile(r"(\w+)[@#](\d+)")
 _KEYBOARD_EVENTS = ("enter", "leave", "key")
+_EVDEV_LEFT_SHIFT = 42
 _POINTER_AT = re.compile(r"(?:wl_surface[@#]\d+, |^\d+, )(-?[\d.]+), (-?[\d.]+)$")
 
 
@@ -102,6 +104,8 @@ class ProtocolLog:
         self._keyboard = None  # the wl_surface id that has the keyboard
         self._keyboard_lines = []
         self._pointer_places = []  # where the compositor told its clients the pointer is, in turn
+        self._pointer_taken = False  # whether a client has asked for the seat's pointer
+        self._keys = []  # (evdev key code, pressed) of each key the compositor sent, in turn
         self._damage = {}  # wl_surface id -> the boxes damaged since its last commit
         self._frames = []  # (wl_surface id, the boxes it damaged), a commit each
 
@@ -126,6 +130,9 @@ class ProtocolLog:
         objects = _OBJECT.findall(args)
         if interface == "wl_keyboard" and message in _KEYBOARD_EVENTS:
             self._keyboard_lines.append(line)
+            if match["sent"] and message == "key":
+                words = args.split(", ")
+                self._keys.append((int(words[2]), words[3] != "0"))
             del self._keyboard_lines[:-200]
             if not match["sent"] and message == "enter":
                 self._keyboard = next((number for kind, number in objects if kind == "wl_surface"), None)
@@ -135,6 +142,8 @@ class ProtocolLog:
             place = _POINTER_AT.search(args)
             if place:
                 self._pointer_places.append((float(place[1]), float(place[2])))
+        if interface == "wl_seat" and message == "get_pointer" and not match["sent"]:
+            self._pointer_taken = True
         if not match["sent"]:
             return
         if message == "get_xdg_surface" and len(objects) == 2:
@@ -157,6 +166,21 @@ class ProtocolLog:
         """The title of the window whose surface has the keyboard, as the client read it; None for none."""
         self._read()
         return self._titles.get(self._keyboard) if self._keyboard else None
+
+    def pointer_taken(self):
+        """Whether a client has asked for the seat's pointer (a server's log: wl_seat.get_pointer)."""
+        self._read()
+        return self._pointer_taken
+
+    def key_mark(self):
+        """A mark for key_sent: the keys the compositor has sent so far."""
+        self._read()
+        return len(self._keys)
+
+    def key_sent(self, code, pressed, since):
+        """Whether the compositor has sent, after the mark SINCE, the key of evdev CODE going down (PRESSED) or up."""
+        self._read()
+        return (code, pressed) in self._keys[since:]
 
     def pointer_mark(self):
         """A mark for pointer_shown: what the log has told of the pointer so far."""
@@ -209,13 +233,19 @@ class MutterSession(XSession):
         mutter.wait(f"mutter managing windows on {display}",
                     lambda: self.x.root_window_property("_NET_SUPPORTING_WM_CHECK"))
         self._remote = _RemoteDesktop(mutter)
+        if self.mutter_log:
+            # mutter 50 makes the remote pointer with its first motion, and
+            # only then offers Xwayland a pointer: a motion that comes before
+            # Xwayland has taken it reaches no window.
+            mutter.wait("Xwayland taking mutter's pointer", self.mutter_log.pointer_taken)
+            self._remote.home()
 
     def send(self, *chords):
         for chord in chords:
             self._remote.chord(chord)
 
-    def click(self, window, x, y):
-        """One left click at X,Y of WINDOW's client area."""
+    def click(self, window, x, y, blocked=False):
+        """One left click at X,Y of WINDOW's client area; BLOCKED, where a modal dialog blocks WINDOW."""
         left, top, _, _ = self.x.client_geometry(window)
         if self.kind == "x11":
             # mutter 43's remote pointer does not reach where it is sent on
@@ -242,8 +272,22 @@ class MutterSession(XSession):
         origin = frame.get_geometry()
         mark = self.mutter_log.pointer_mark()
         self._remote.move_to(left + x, top + y)
-        self.mutter.wait(f"mutter telling Xwayland the pointer is at {x},{y} of {self.x.describe(window)}",
-                         lambda: self.mutter_log.pointer_shown(left + x - origin.x, top + y - origin.y, mark))
+        where = f"{x},{y} of {self.x.describe(window)}"
+
+        def shown():
+            return self.mutter_log.pointer_shown(left + x - origin.x, top + y - origin.y, mark)
+
+        if not blocked:
+            self.mutter.wait(f"mutter telling Xwayland the pointer is at {where}", shown)
+        else:
+            # mutter 48 and 50 tell Xwayland nothing of the pointer over a
+            # window that a modal dialog blocks. A Shift after the move, once
+            # mutter has sent it on, shows that it has taken the move in.
+            keys = self.mutter_log.key_mark()
+            self._remote.chord("shift")
+            self.mutter.wait(f"mutter taking in the pointer's move to {where}, and the Shift after it",
+                             lambda: shown() or self.mutter_log.key_sent(_EVDEV_LEFT_SHIFT, False, keys))
+            print(f"info mutter told Xwayland of the pointer at {where}, blocked by a modal dialog: {shown()}")
         self._remote.button()
 
     def diagnostics(self, since):
@@ -288,6 +332,14 @@ class _RemoteDesktop:
         # The first key creates the virtual keyboard; Shift alone does nothing.
         self._key(self.KEYSYMS["shift"], True)
         self._key(self.KEYSYMS["shift"], False)
+        # The first motion creates the virtual pointer, and moves nothing.
+        self.session.NotifyPointerMotionRelative(0.0, 0.0)
+        self.pointer = None
+
+    def home(self):
+        """The pointer to 0,0: relative motion stops at the screen's edge."""
+        self.session.NotifyPointerMotionRelative(-100000.0, -100000.0)
+        self.pointer = (0, 0)
 
     def _key(self, keysym, pressed):
         self.session.NotifyKeyboardKeysym(self.dbus.UInt32(keysym), pressed)
@@ -306,10 +358,11 @@ class _RemoteDesktop:
             self._key(sym, False)
 
     def move_to(self, x, y):
-        # Relative motion stops at the screen's edge: far up and left is 0,0,
-        # from where the point is reached whatever came before.
-        self.session.NotifyPointerMotionRelative(-100000.0, -100000.0)
-        self.session.NotifyPointerMotionRelative(float(x), float(y))
+        # One motion from where this session left the pointer: mutter 50
+        # adds up the motions it takes in at once, so that one to the edge
+        # and one back from there would end at the edge.
+        self.session.NotifyPointerMotionRelative(float(x - self.pointer[0]), float(y - self.pointer[1]))
+        self.pointer = (x, y)
 
     def button(self):
         self.session.NotifyPointerButton(self.BTN_LEFT, True)
@@ -708,8 +761,11 @@ class KWinTintsmith:
         """Whether the window titled TITLE has the keyboard as the program sees it."""
         if self.wayland:
             return self.protocol.keyboard_title() == title
-        facts = self.facts(title)
-        return bool(facts) and self.session.x.input_focus() == int(facts["windowId"])
+        return self.session.x.input_focus() in self.x_windows(title)
+
+    def x_windows(self, title):
+        """The program's X windows titled TITLE, as the X server lists them (KWin 6.7 names no X id)."""
+        return self.session.x.find_windows(pid=self.program.pid, name=title)
 
     def wait_keyboard(self, what, title):
         """Waits until KWin shows TITLE active and the program has the keyboard there."""
@@ -776,7 +832,7 @@ class KWinTintsmith:
                               lambda: self.protocol.drawn(MAIN_TITLE, TEXT7_BOX, mark))
             return
         x = self.session.x
-        main = int(self.facts(MAIN_TITLE)["windowId"])
+        main = self.x_windows(MAIN_TITLE)[0]
         empty = x.picture(main, TEXT7_BOX)
         self.send("alt+s")
         x.wait("the HTML code drawn after Alt+S", lambda: x.picture(main, TEXT7_BOX) != empty)
