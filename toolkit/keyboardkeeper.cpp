@@ -3,6 +3,8 @@
 
 #include "keyboardkeeper.h"
 
+#include "modality.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
@@ -110,7 +112,22 @@ public:
                isOurs(message->window);
     }
 
+    // Whether EVENT is a FocusIn by which one of this program's windows gets
+    // the keyboard, on which Qt, where a dialog blocks that window, asks for
+    // the keyboard for the dialog.
+    bool keyboardArrived(const xcb_generic_event_t *event) const
+    {
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto *focusIn = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+        return isOurs(focusIn->event) && focusIn->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+               focusIn->detail != XCB_NOTIFY_DETAIL_POINTER && focusIn->mode != XCB_NOTIFY_MODE_GRAB &&
+               focusIn->mode != XCB_NOTIFY_MODE_UNGRAB;
+    }
+
     bool anotherProgramHasTheFocus() const { return isAnotherProgramsWindow(inputFocus()); }
+
+    bool thisProgramHasTheFocus() const { return isOurs(inputFocus()); }
 
 private:
     xcb_atom_t internAtom(const char *name) const
@@ -181,6 +198,11 @@ private:
     std::vector<xcb_window_t> ours;
 };
 
+// How long a window that a dialog blocked guards its keyboard once the dialog
+// has closed. Qt's own clearing comes 100 ms after the dialog hid; five times
+// that leaves room for a busy machine.
+constexpr int guardMs = 500;
+
 // Where the window manager left the X focus on the window a dialog blocked
 // (kwin_x11 5.27 and 6.3, after a click on that window or once the dialog took
 // the keyboard back), Qt's xcb platform (6.4.2 and 6.8.2) takes the dialog for
@@ -188,9 +210,13 @@ private:
 // and 100 ms after the dialog hid it clears its focus window once more, since
 // no X FocusIn comes: the X focus is still on the window, but its access keys
 // are dead until a click. So the window asks for the focus at once, and again
-// whenever Qt lets it go in the next half second. Once another program has
-// had the keyboard, as the X server tells it, the guard ends for good: that
-// hand-over is the user's, whichever of this program's windows it came from.
+// whenever Qt lets it go in the next half second while the X focus is this
+// program's. Where the dialog had the X focus last (openbox, mutter), the
+// window manager hands the keyboard on itself and there is no guard: a
+// request of ours could reach it after the user's click on another program. Once
+// another program has had the keyboard, as the X server tells it, the guard
+// ends for good: that hand-over is the user's, whichever of this program's
+// windows it came from.
 class FocusReturn : public QObject, public QAbstractNativeEventFilter {
 public:
     FocusReturn(QWidget *window, xcb_connection_t *connection)
@@ -205,10 +231,6 @@ public:
     }
 
 private:
-    // Qt's own clearing comes 100 ms after the dialog hid; five times that
-    // leaves room for a busy machine.
-    static constexpr int guardMs = 500;
-
     void takeFocus()
     {
         if (handedOver || !window->isVisible() || QGuiApplication::focusWindow() == window->windowHandle())
@@ -217,7 +239,7 @@ private:
         // this program was busy, their events still unread: ask the server.
         if (keyboardOwner.anotherProgramHasIt())
             standDown();
-        else
+        else if (keyboardOwner.thisProgramHasTheFocus())
             window->activateWindow();
     }
 
@@ -250,10 +272,12 @@ private:
 };
 
 // The window manager gives a window the X focus itself and tells it so with
-// WM_TAKE_FOCUS, which Qt's xcb platform answers by setting the X focus
-// there once more. A program busy for a moment reads that message late:
-// where the user has meanwhile clicked another program, the answer would
-// take the keyboard back from it. Such a late message is dropped.
+// WM_TAKE_FOCUS, and the X server with FocusIn and FocusOut; Qt's xcb
+// platform answers each, for a window a dialog blocks, by asking for the
+// keyboard for the dialog. A program busy for a moment reads them late: where the user has
+// meanwhile clicked another program, the answer would take the keyboard
+// back from it. Such late news is dropped: the X server says the focus is
+// elsewhere now.
 class LateFocusMessages : public QObject, public QAbstractNativeEventFilter {
 public:
     LateFocusMessages(QObject *owner, xcb_connection_t *connection)
@@ -263,15 +287,41 @@ public:
         qApp->installNativeEventFilter(this);
     }
 
+    // Whether the last of this program's windows to get the X focus, as far
+    // as this has seen, is WINDOW.
+    bool lastFocusedWas(const QWidget *window) const
+    {
+        return lastFocused == static_cast<xcb_window_t>(window->winId());
+    }
+
 private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        return eventType == "xcb_generic_event_t" &&
-               keyboardOwner.takeFocusMessage(static_cast<const xcb_generic_event_t *>(message)) &&
-               keyboardOwner.anotherProgramHasTheFocus();
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const bool focusIn = keyboardOwner.keyboardArrived(event);
+        if (!focusIn && !keyboardOwner.takeFocusMessage(event) && !blockedWindowLeft(event))
+            return false;
+        if (keyboardOwner.anotherProgramHasTheFocus())
+            return true;
+        if (focusIn)
+            lastFocused = reinterpret_cast<const xcb_focus_in_event_t *>(event)->event;
+        return false;
+    }
+
+    // Qt answers a FocusOut of a window that a dialog blocks, too, by asking
+    // for the keyboard for the dialog.
+    bool blockedWindowLeft(const xcb_generic_event_t *event) const
+    {
+        if (!keyboardOwner.keyboardLeft(event))
+            return false;
+        const QWidget *window = QWidget::find(reinterpret_cast<const xcb_focus_out_event_t *>(event)->event);
+        return window && blockedByModalDialog(window);
     }
 
     XKeyboardOwner keyboardOwner;
+    xcb_window_t lastFocused = XCB_NONE;
 };
 
 xcb_connection_t *xConnection()
@@ -295,12 +345,20 @@ void keepKeyboardWhileOpen(QDialog *dialog)
     xcb_connection_t *connection = xConnection();
     if (!connection)
         return;
-    // While the dialog is open, and while the window it blocked guards its keyboard.
-    new LateFocusMessages(dialog, connection);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, connection] {
-        if (QWidget *blocked = blockedWindow(dialog)) {
-            auto *guard = new FocusReturn(blocked, connection);
-            new LateFocusMessages(guard, connection);
-        }
+    // The window manager gives a new dialog the keyboard itself. Qt's request
+    // for it, which waits for the dialog's MapNotify, is sent late where the
+    // program was busy meanwhile, and could take the keyboard back from
+    // another program the user has clicked since.
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    // While the dialog is open, and for as long as a guard would last after.
+    auto *whileOpen = new LateFocusMessages(dialog, connection);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, connection, whileOpen] {
+        QWidget *blocked = blockedWindow(dialog);
+        if (!blocked)
+            return;
+        auto *afterwards = new LateFocusMessages(blocked, connection);
+        QTimer::singleShot(guardMs, afterwards, &QObject::deleteLater);
+        if (whileOpen->lastFocusedWas(blocked))
+            new FocusReturn(blocked, connection);
     });
 }

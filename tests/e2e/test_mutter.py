@@ -88,6 +88,14 @@ def test_about_back_to_the_front(tintsmith, way):
     app.send("alt+a")
     about = app.wait_window(ABOUT_TITLE)
     app.wait_keyboard("About, opened by Alt+A", about)
+    if app.session.kind == "x11":
+        # mutter 48 on X11 dropped a click on the main window, its own
+        # passive grab taking the button and finding no window under the
+        # pointer, when the main window came to the front while About was
+        # still growing in on the screen (8 of 10 runs); a user sees About
+        # open before going to the task bar. Xwayland's root shows nothing
+        # that mutter draws.
+        app.x.wait_on_screen("About, opened by Alt+A", about)
     app.activate(app.main)
     app.x.wait("the main window over About", lambda: on_top(app.x, app.main))
     if way == "click":

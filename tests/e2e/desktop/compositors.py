@@ -235,8 +235,8 @@ class MutterSession(XSession):
         self._remote = _RemoteDesktop(mutter)
         if self.mutter_log:
             # mutter 50 makes the remote pointer with its first motion, and
-            # only then offers Xwayland a pointer: a motion that comes before
-            # Xwayland has taken it reaches no window.
+            # only then offers Xwayland a pointer: it goes to the corner once
+            # Xwayland has it.
             mutter.wait("Xwayland taking mutter's pointer", self.mutter_log.pointer_taken)
             self._remote.home()
 
@@ -358,9 +358,8 @@ class _RemoteDesktop:
             self._key(sym, False)
 
     def move_to(self, x, y):
-        # One motion from where this session left the pointer: mutter 50
-        # adds up the motions it takes in at once, so that one to the edge
-        # and one back from there would end at the edge.
+        # One motion from where this session left the pointer (no other
+        # device moves it: the tests' XTEST clicks stay inside Xwayland).
         self.session.NotifyPointerMotionRelative(float(x - self.pointer[0]), float(y - self.pointer[1]))
         self.pointer = (x, y)
 

@@ -21,6 +21,7 @@ XDisplay(name) is one connection to a display. Windows are X ids (ints).
   map_state(w), wm_state(w), stacking(), describe(w)
   rgb(w, x, y), picture(w, box=None)      pixels by GetImage
   settled_picture(what, w)                the pixels, once drawn and unchanged a moment
+  wait_on_screen(what, w)                 once the screen shows w as w draws itself
 A wait wakes on every event the connection receives: property changes on
 the root and on each top-level window, their maps and unmaps, and their
 focus changes; it also looks again every tenth of a second.
@@ -33,7 +34,7 @@ change of the X focus and of the active window, with its time and the event
 that showed it (FocusIn/FocusOut, PropertyNotify on the root), and each
 request a program sends the window manager to make a window active
 (a _NET_ACTIVE_WINDOW message, which the root passes on to every client
-listening for its children). requests(since) gives the windows asked for;
+listening there for the events the message was sent for). requests(since) gives the windows asked for;
 catch_up(what) returns once the log has read every event the server sent it
 before. format(since) gives them for a failure; the conftest adds it to the
 report of a test that fails.
@@ -95,7 +96,10 @@ class XDisplay:
         self._atoms = {}
         self._probe = None
         self._probe_answers = 0
-        self.root.change_attributes(event_mask=X.PropertyChangeMask | X.SubstructureNotifyMask)
+        # StructureNotify too: Qt sends its requests to the window manager
+        # with that mask and SubstructureRedirect, xdotool with SubstructureNotify.
+        self.root.change_attributes(
+            event_mask=X.PropertyChangeMask | X.SubstructureNotifyMask | X.StructureNotifyMask)
         for child in self.root.query_tree().children:
             self._watch(child)
         self.display.sync()
@@ -306,6 +310,18 @@ class XDisplay:
             return grab if now - last[1] >= quiet else None
 
         return self.wait(f"{what}: the picture of {self.describe(window)} settled", settled)
+
+    def wait_on_screen(self, what, window):
+        """Waits until the screen shows the window's client area as the window
+        draws it, and not in one colour: a compositing window manager has
+        then drawn it in full, any effect it opened the window with over."""
+        def shown():
+            own = self.picture(window)
+            x, y, width, height = self.client_geometry(window)
+            screen = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+            return own == screen and own.count(own[:4]) * 4 != len(own)
+
+        self.wait(f"{what}: {self.describe(window)} shown on the screen as it draws itself", shown)
 
     def rgb(self, window, x, y):
         """The colour of one pixel of the window as (red, green, blue); the X server's pixels are BGRX."""
