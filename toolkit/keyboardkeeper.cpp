@@ -102,7 +102,7 @@ public:
     }
 
     // Whether EVENT is the window manager's WM_TAKE_FOCUS for one of this
-    // program's windows, which Qt answers by setting the X focus there.
+    // program's windows.
     bool takeFocusMessage(const xcb_generic_event_t *event) const
     {
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE || takeFocusAtom == XCB_ATOM_NONE)
@@ -113,8 +113,7 @@ public:
     }
 
     // Whether EVENT is a FocusIn by which one of this program's windows gets
-    // the keyboard, on which Qt, where a dialog blocks that window, asks for
-    // the keyboard for the dialog.
+    // the keyboard.
     bool keyboardArrived(const xcb_generic_event_t *event) const
     {
         if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
@@ -274,10 +273,11 @@ private:
 // The window manager gives a window the X focus itself and tells it so with
 // WM_TAKE_FOCUS, and the X server with FocusIn and FocusOut; Qt's xcb
 // platform answers each, for a window a dialog blocks, by asking for the
-// keyboard for the dialog. A program busy for a moment reads them late: where the user has
-// meanwhile clicked another program, the answer would take the keyboard
-// back from it. Such late news is dropped: the X server says the focus is
-// elsewhere now.
+// keyboard for the dialog. A program busy for a moment reads them late:
+// where the user has meanwhile clicked another program, the answer would
+// take the keyboard back from it. Such late news of a blocked window is
+// dropped, the X server saying the focus is elsewhere now; the dialog's own
+// news still reaches Qt, which sends keys to the window it counts focused.
 class LateFocusMessages : public QObject, public QAbstractNativeEventFilter {
 public:
     LateFocusMessages(QObject *owner, xcb_connection_t *connection)
@@ -300,24 +300,28 @@ private:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        const bool focusIn = keyboardOwner.keyboardArrived(event);
-        if (!focusIn && !keyboardOwner.takeFocusMessage(event) && !blockedWindowLeft(event))
+        const xcb_window_t window = newsWindow(event);
+        if (window == XCB_NONE)
             return false;
-        if (keyboardOwner.anotherProgramHasTheFocus())
+        const QWidget *widget = QWidget::find(window);
+        if (widget && blockedByModalDialog(widget) && keyboardOwner.anotherProgramHasTheFocus())
             return true;
-        if (focusIn)
-            lastFocused = reinterpret_cast<const xcb_focus_in_event_t *>(event)->event;
+        if (keyboardOwner.keyboardArrived(event))
+            lastFocused = window;
         return false;
     }
 
-    // Qt answers a FocusOut of a window that a dialog blocks, too, by asking
-    // for the keyboard for the dialog.
-    bool blockedWindowLeft(const xcb_generic_event_t *event) const
+    // The window EVENT tells of, where it is focus news of one of this
+    // program's windows: a FocusIn, a FocusOut or WM_TAKE_FOCUS.
+    xcb_window_t newsWindow(const xcb_generic_event_t *event) const
     {
-        if (!keyboardOwner.keyboardLeft(event))
-            return false;
-        const QWidget *window = QWidget::find(reinterpret_cast<const xcb_focus_out_event_t *>(event)->event);
-        return window && blockedByModalDialog(window);
+        if (keyboardOwner.keyboardArrived(event))
+            return reinterpret_cast<const xcb_focus_in_event_t *>(event)->event;
+        if (keyboardOwner.keyboardLeft(event))
+            return reinterpret_cast<const xcb_focus_out_event_t *>(event)->event;
+        if (keyboardOwner.takeFocusMessage(event))
+            return reinterpret_cast<const xcb_client_message_event_t *>(event)->window;
+        return XCB_NONE;
     }
 
     XKeyboardOwner keyboardOwner;
@@ -345,20 +349,10 @@ void keepKeyboardWhileOpen(QDialog *dialog)
     xcb_connection_t *connection = xConnection();
     if (!connection)
         return;
-    // The window manager gives a new dialog the keyboard itself. Qt's request
-    // for it, which waits for the dialog's MapNotify, is sent late where the
-    // program was busy meanwhile, and could take the keyboard back from
-    // another program the user has clicked since.
-    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
-    // While the dialog is open, and for as long as a guard would last after.
     auto *whileOpen = new LateFocusMessages(dialog, connection);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, connection, whileOpen] {
         QWidget *blocked = blockedWindow(dialog);
-        if (!blocked)
-            return;
-        auto *afterwards = new LateFocusMessages(blocked, connection);
-        QTimer::singleShot(guardMs, afterwards, &QObject::deleteLater);
-        if (whileOpen->lastFocusedWas(blocked))
+        if (blocked && whileOpen->lastFocusedWas(blocked))
             new FocusReturn(blocked, connection);
     });
 }
