@@ -1,0 +1,189 @@
+// SPDX-FileCopyrightText: The Tintsmith developers
+// SPDX-License-Identifier: MIT
+
+// How long a window keeps its keyboard once a dialog it blocked has closed,
+// on an X server whose window manager, as kwin_x11 does after a click on the
+// blocked window, leaves the X focus there and heeds no request to move it.
+// A stand-in takes that part: it tells Qt that it handles _NET_ACTIVE_WINDOW,
+// moves the X focus itself, and counts the requests the program sends it.
+// Qt is told it lost the keyboard by a FocusIn and a FocusOut sent through
+// the X server, as a window manager's focus changes reach it. Within the
+// guard's half second the window asks for the keyboard back; a second after
+// the dialog closed, it no longer does. Runs on Xvfb with no window manager
+// (tests/e2e/test_focus_guard.py).
+
+#include "keyboardkeeper.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The guard's half second, as the user's machine gives it.
+constexpr qint64 guardMs = 500;
+
+template <typename Reply> using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+class WindowManagerStandIn {
+public:
+    WindowManagerStandIn()
+        : connection(xcb_connect(nullptr, nullptr))
+    {
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        activeWindow = atom("_NET_ACTIVE_WINDOW");
+        const xcb_atom_t supported = atom("_NET_SUPPORTED");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, supported, XCB_ATOM_ATOM, 32, 1, &activeWindow);
+        // Qt sends its requests for StructureNotify and SubstructureRedirect.
+        const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        roundTrip();
+    }
+
+    ~WindowManagerStandIn() { xcb_disconnect(connection); }
+
+    WindowManagerStandIn(const WindowManagerStandIn &) = delete;
+    WindowManagerStandIn &operator=(const WindowManagerStandIn &) = delete;
+
+    void giveFocus(const QWidget &window)
+    {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window.winId(), XCB_CURRENT_TIME);
+        roundTrip();
+    }
+
+    // A FocusIn or FocusOut of WINDOW, sent through the X server.
+    void tell(const QWidget &window, quint8 type)
+    {
+        xcb_focus_in_event_t event{};
+        event.response_type = type;
+        event.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        event.event = window.winId();
+        event.mode = XCB_NOTIFY_MODE_NORMAL;
+        xcb_send_event(connection, 0, window.winId(), XCB_EVENT_MASK_FOCUS_CHANGE,
+                       reinterpret_cast<const char *>(&event));
+        roundTrip();
+    }
+
+    // The requests to make WINDOW active received so far; what the program
+    // has sent before this call is among them.
+    int requestsFor(const QWidget &window)
+    {
+        roundTrip();
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->type == activeWindow)
+                ++requests[message->window];
+            std::free(event);
+        }
+        return requests.value(static_cast<xcb_window_t>(window.winId()));
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        const XReply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, qstrlen(name), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    void roundTrip() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+
+    xcb_connection_t *connection;
+    xcb_window_t root = XCB_NONE;
+    xcb_atom_t activeWindow = XCB_ATOM_NONE;
+    QHash<xcb_window_t, int> requests;
+};
+
+} // namespace
+
+class FocusGuardTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FocusGuardTest(WindowManagerStandIn &standIn)
+        : standIn(standIn)
+    {
+    }
+
+private slots:
+    void keyboardAskedBackWithinTheGuardOnly_data();
+    void keyboardAskedBackWithinTheGuardOnly();
+
+private:
+    WindowManagerStandIn &standIn;
+};
+
+void FocusGuardTest::keyboardAskedBackWithinTheGuardOnly_data()
+{
+    QTest::addColumn<int>("msAfterClosing");
+    QTest::addColumn<bool>("askedBack");
+    QTest::newRow("at once") << 0 << true;
+    // Twice the guard's half second.
+    QTest::newRow("a second later") << 1000 << false;
+}
+
+void FocusGuardTest::keyboardAskedBackWithinTheGuardOnly()
+{
+    QFETCH(int, msAfterClosing);
+    QFETCH(bool, askedBack);
+
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *dialog = new QDialog(&window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    keepKeyboardWhileOpen(dialog);
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // The click on the blocked window: the X focus goes there and stays. Qt,
+    // reading the FocusIn, asks for the keyboard for the dialog, in vain.
+    const int relays = standIn.requestsFor(*dialog);
+    standIn.giveFocus(window);
+    QTRY_VERIFY2(standIn.requestsFor(*dialog) > relays, "Qt asking for the keyboard for the dialog");
+    QElapsedTimer sinceClosing;
+    sinceClosing.start();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY2(!dialog->isVisible(), "the dialog closing on Escape");
+
+    QTest::qWait(msAfterClosing);
+    standIn.tell(window, XCB_FOCUS_IN);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
+    const int before = standIn.requestsFor(window);
+    // Qt lets the window go 100 ms after the FocusOut, when no FocusIn came;
+    // a guard asks for the keyboard back as it does.
+    QSignalSpy focusChanges(qGuiApp, &QGuiApplication::focusWindowChanged);
+    standIn.tell(window, XCB_FOCUS_OUT);
+    QTRY_VERIFY2(std::ranges::any_of(focusChanges,
+                                     [](const QList<QVariant> &change) { return !change.at(0).value<QWindow *>(); }),
+                 "Qt counting no window focused after the FocusOut");
+    QVERIFY2(askedBack == (sinceClosing.elapsed() < guardMs),
+             qPrintable(QStringLiteral("Qt let the window go %1 ms after the dialog closed: this run did not test the "
+                                       "guard's half second")
+                            .arg(sinceClosing.elapsed())));
+    QCOMPARE(standIn.requestsFor(window) > before, askedBack);
+}
+
+int main(int argc, char **argv)
+{
+    // Made before the application, which reads what the window manager
+    // handles once, as it connects.
+    WindowManagerStandIn windowManager;
+    QApplication app(argc, argv);
+    FocusGuardTest test(windowManager);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_focusguard.moc"
