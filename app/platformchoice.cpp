@@ -3,6 +3,7 @@
 
 #include "platformchoice.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
@@ -31,13 +32,9 @@ bool onGnome(const Environment &environment)
     const auto found = environment.find("XDG_CURRENT_DESKTOP");
     if (found == environment.end())
         return false;
-    // A plain loop: clang 14 with libstdc++ 12 takes no ranges algorithm here.
-    for (const std::string_view session : gnomeSessions) {
-        // cppcheck-suppress useStlAlgorithm
-        if (found->second == session)
-            return true;
-    }
-    return false;
+    // Iterators, not ranges: clang 14 with libstdc++ 12 takes no ranges algorithm here.
+    return std::any_of(gnomeSessions.begin(), gnomeSessions.end(), // NOLINT(modernize-use-ranges)
+                       [&found](std::string_view session) { return found->second == session; });
 }
 
 } // namespace

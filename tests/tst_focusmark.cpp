@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -46,10 +48,9 @@ double contrast(const QColor &one, const QColor &other)
 // The best contrast that any of the mark's colours has against the background.
 double bestContrast(const QSet<QRgb> &mark, const QColor &background)
 {
-    double best = 1.0;
-    for (const QRgb pixel : mark)
-        best = std::max(best, contrast(QColor::fromRgb(pixel), background));
-    return best;
+    return std::accumulate(mark.begin(), mark.end(), 1.0, [&background](double best, QRgb pixel) {
+        return std::max(best, contrast(QColor::fromRgb(pixel), background));
+    });
 }
 
 // A dark palette like KDE's Breeze Dark: light text on a dark grey window,
@@ -172,7 +173,7 @@ void FocusMarkTest::markStandsOutOnSwatchAndWindow_data()
     QTest::addColumn<QString>("palette");
     QTest::addColumn<int>("index");
     for (const char *palette : {"light", "dark"}) {
-        for (int index = 0; index < static_cast<int>(paletteColours.size()); ++index)
+        for (int index = 0; index < std::ssize(paletteColours); ++index)
             QTest::addRow("%s %s", palette, qPrintable(codeOf(index))) << QString::fromLatin1(palette) << index;
     }
 }

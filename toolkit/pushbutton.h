@@ -15,6 +15,6 @@ public:
     explicit PushButton(QWidget *parent);
 
 protected:
-    bool event(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *received) override;
+    void keyPressEvent(QKeyEvent *keyEvent) override;
 };
