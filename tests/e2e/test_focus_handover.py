@@ -47,16 +47,23 @@ def xlogo(desktop):
 
 @pytest.fixture
 def app(tintsmith, desktop, xlogo):
-    """Tintsmith with the focus on its green bar, the main window having the keyboard."""
+    """Tintsmith with the focus on its green bar, the main window having the keyboard, and the pointer
+    where it lights nothing (a test before may have left it over a button of the window that was there)."""
     app = tintsmith()
     app.send("alt+g")
+    app.move_pointer("below the rule")
     return app
 
 
 def open_chooser(app):
+    """Alt+P, and the chooser with the keyboard, as the X server and the program see it: Qt asks the
+    window manager for the keyboard for a modal window once it has read that the window is shown."""
+    sent = time.monotonic()
     app.send("alt+p")
     chooser = app.wait_window(CHOOSER_TITLE)
     app.wait_keyboard("the chooser", chooser)
+    app.x.wait("Tintsmith asking for the keyboard for the chooser, having read that it is shown",
+               lambda: chooser in app.session.focus_log.requests(sent))
     return chooser
 
 
@@ -110,7 +117,6 @@ def test_no_request_for_the_keyboard_the_window_manager_gives_back(app, closing_
     the window manager gives the main window the keyboard back itself.
     Tintsmith asks nothing of it then: its request could reach the window
     manager after the user's click on another program, and win."""
-    app.move_pointer("below the rule")
     open_chooser(app)
     asked_from = time.monotonic()
     app.send(closing_key)
