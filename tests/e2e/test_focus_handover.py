@@ -62,8 +62,7 @@ def open_chooser(app):
     app.send("alt+p")
     chooser = app.wait_window(CHOOSER_TITLE)
     app.wait_keyboard("the chooser", chooser)
-    app.x.wait("Tintsmith asking for the keyboard for the chooser, having read that it is shown",
-               lambda: chooser in app.session.focus_log.requests(sent))
+    app.wait_asked_for("the chooser", chooser, sent)
     return chooser
 
 

@@ -5,6 +5,8 @@ does with them, on the real binary under a real X server and openbox:
 title-bar hints, sizes and icons; the About window back from minimized by
 "About"; the About window usable beside an open colour chooser; and Qt's own
 command-line options changing nothing."""
+import time
+
 import pytest
 
 from desktop import keys
@@ -26,9 +28,11 @@ def bits(value, names):
 
 
 def open_about(app):
+    sent = time.monotonic()
     app.send("alt+a")
     about = app.wait_window(ABOUT_TITLE)
     app.wait_keyboard("About, opened by Alt+A", about)
+    app.wait_asked_for("About, opened by Alt+A", about, sent)
     return about
 
 

@@ -79,6 +79,13 @@ class Tintsmith:
     def wait_keyboard(self, what, window):
         self.x.wait_keyboard(what, window)
 
+    def wait_asked_for(self, what, window, since):
+        """Waits until the program, after SINCE (time.monotonic()), has asked the window manager for the
+        keyboard for WINDOW: Qt does so for a window it shows once it has read that the window is mapped,
+        and a program busy until then asks late, over whatever the user did meanwhile."""
+        self.x.wait(f"{what}: Tintsmith asking for the keyboard for {self.x.describe(window)}, having read it shown",
+                    lambda: window in self.session.focus_log.requests(since))
+
     def send(self, *chords):
         keys.send(self.display, *chords)
 
