@@ -88,18 +88,13 @@ public:
         return notify->window == root && notify->atom == activeWindowAtom;
     }
 
-    // Whether EVENT is a FocusOut by which one of this program's windows
-    // loses the keyboard: not into a window inside it, not where only the
-    // pointer is, not for a grab that gives it back.
-    bool keyboardLeft(const xcb_generic_event_t *event) const
-    {
-        if ((event->response_type & 0x7f) != XCB_FOCUS_OUT)
-            return false;
-        const auto *focusOut = reinterpret_cast<const xcb_focus_out_event_t *>(event);
-        return isOurs(focusOut->event) && focusOut->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
-               focusOut->detail != XCB_NOTIFY_DETAIL_POINTER && focusOut->mode != XCB_NOTIFY_MODE_GRAB &&
-               focusOut->mode != XCB_NOTIFY_MODE_UNGRAB;
-    }
+    // The window of this program's that loses the keyboard by EVENT, a
+    // FocusOut, or XCB_NONE.
+    xcb_window_t keyboardLeft(const xcb_generic_event_t *event) const { return keyboardMoved(event, XCB_FOCUS_OUT); }
+
+    // The window of this program's that gets the keyboard by EVENT, a
+    // FocusIn, or XCB_NONE.
+    xcb_window_t keyboardArrived(const xcb_generic_event_t *event) const { return keyboardMoved(event, XCB_FOCUS_IN); }
 
     // Whether EVENT is the window manager's WM_TAKE_FOCUS for one of this
     // program's windows.
@@ -112,23 +107,26 @@ public:
                isOurs(message->window);
     }
 
-    // Whether EVENT is a FocusIn by which one of this program's windows gets
-    // the keyboard.
-    bool keyboardArrived(const xcb_generic_event_t *event) const
-    {
-        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
-            return false;
-        const auto *focusIn = reinterpret_cast<const xcb_focus_in_event_t *>(event);
-        return isOurs(focusIn->event) && focusIn->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
-               focusIn->detail != XCB_NOTIFY_DETAIL_POINTER && focusIn->mode != XCB_NOTIFY_MODE_GRAB &&
-               focusIn->mode != XCB_NOTIFY_MODE_UNGRAB;
-    }
-
     bool anotherProgramHasTheFocus() const { return isAnotherProgramsWindow(inputFocus()); }
 
     bool thisProgramHasTheFocus() const { return isOurs(inputFocus()); }
 
 private:
+    // The window of this program's that EVENT, a FocusIn or FocusOut as TYPE
+    // says, moves the keyboard into or out of: not into or out of a window
+    // inside it, not where only the pointer is, not for a grab that gives it
+    // back. XCB_NONE for any other event.
+    xcb_window_t keyboardMoved(const xcb_generic_event_t *event, quint8 type) const
+    {
+        if ((event->response_type & 0x7f) != type)
+            return XCB_NONE;
+        // xcb_focus_out_event_t is the same struct.
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+        const bool moved = focus->detail != XCB_NOTIFY_DETAIL_INFERIOR && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                           focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB;
+        return moved && isOurs(focus->event) ? focus->event : xcb_window_t{XCB_NONE};
+    }
+
     xcb_atom_t internAtom(const char *name) const
     {
         const auto reply = owned(xcb_intern_atom_reply(
@@ -253,7 +251,7 @@ private:
         if (handedOver || eventType != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((keyboardOwner.keyboardLeft(event) || keyboardOwner.activeWindowChanged(event)) &&
+        if ((keyboardOwner.keyboardLeft(event) != XCB_NONE || keyboardOwner.activeWindowChanged(event)) &&
             keyboardOwner.anotherProgramHasIt())
             standDown();
         return false;
@@ -306,7 +304,7 @@ private:
         const QWidget *widget = QWidget::find(window);
         if (widget && blockedByModalDialog(widget) && keyboardOwner.anotherProgramHasTheFocus())
             return true;
-        if (keyboardOwner.keyboardArrived(event))
+        if (keyboardOwner.keyboardArrived(event) != XCB_NONE)
             lastFocused = window;
         return false;
     }
@@ -315,10 +313,10 @@ private:
     // program's windows: a FocusIn, a FocusOut or WM_TAKE_FOCUS.
     xcb_window_t newsWindow(const xcb_generic_event_t *event) const
     {
-        if (keyboardOwner.keyboardArrived(event))
-            return reinterpret_cast<const xcb_focus_in_event_t *>(event)->event;
-        if (keyboardOwner.keyboardLeft(event))
-            return reinterpret_cast<const xcb_focus_out_event_t *>(event)->event;
+        if (const xcb_window_t window = keyboardOwner.keyboardArrived(event))
+            return window;
+        if (const xcb_window_t window = keyboardOwner.keyboardLeft(event))
+            return window;
         if (keyboardOwner.takeFocusMessage(event))
             return reinterpret_cast<const xcb_client_message_event_t *>(event)->window;
         return XCB_NONE;
