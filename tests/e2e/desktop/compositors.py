@@ -102,6 +102,7 @@ class ProtocolLog:
         self._surface_of = {}  # xdg_surface or xdg_toplevel id -> wl_surface id
         self._titles = {}  # wl_surface id -> title of its toplevel
         self._keyboard = None  # the wl_surface id that has the keyboard
+        self._keyboard_given = False  # whether the compositor's last keyboard focus event was an enter
         self._keyboard_lines = []
         self._pointer_places = []  # where the compositor told its clients the pointer is, in turn
         self._pointer_taken = False  # whether a client has asked for the seat's pointer
@@ -138,6 +139,8 @@ class ProtocolLog:
                 self._keyboard = next((number for kind, number in objects if kind == "wl_surface"), None)
             elif not match["sent"] and message == "leave":
                 self._keyboard = None
+            if match["sent"] and message in ("enter", "leave"):
+                self._keyboard_given = message == "enter"
         if interface == "wl_pointer" and message in ("enter", "motion") and match["sent"]:
             place = _POINTER_AT.search(args)
             if place:
@@ -166,6 +169,12 @@ class ProtocolLog:
         """The title of the window whose surface has the keyboard, as the client read it; None for none."""
         self._read()
         return self._titles.get(self._keyboard) if self._keyboard else None
+
+    def keyboard_given(self):
+        """Whether the compositor has the keyboard on a client's surface (a server's log: its last
+        wl_keyboard.enter or .leave is an enter)."""
+        self._read()
+        return self._keyboard_given
 
     def pointer_taken(self):
         """Whether a client has asked for the seat's pointer (a server's log: wl_seat.get_pointer)."""
@@ -447,6 +456,17 @@ class MutterTintsmith(Tintsmith):
         empty = self.x.picture(self.main, TEXT7_BOX)
         self.send("alt+s")
         self.x.wait("the HTML code drawn after Alt+S", lambda: self.x.picture(self.main, TEXT7_BOX) != empty)
+
+    def wait_keyboard(self, what, window):
+        super().wait_keyboard(what, window)
+        log = self.session.mutter_log
+        if log:
+            # mutter moves the X focus to a newly mapped window before Xwayland
+            # has told it which surface is the window's. Until then mutter's
+            # keyboard is on no surface: a key pressed meanwhile reaches
+            # Xwayland only in the list of held keys of the next enter, which
+            # no X client is told of.
+            self.session.mutter.wait(f"{what}: mutter giving Xwayland the keyboard too", log.keyboard_given)
 
     def send(self, *chords):
         self.session.send(*chords)
