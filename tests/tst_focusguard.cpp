@@ -9,14 +9,19 @@
 // Qt is told it lost the keyboard by a FocusIn and a FocusOut sent through
 // the X server, as a window manager's focus changes reach it. Within the
 // guard's half second the window asks for the keyboard back; a second after
-// the dialog closed, it no longer does. Runs on Xvfb with no window manager
-// (tests/e2e/test_focus_guard.py).
+// the dialog closed, it no longer does. And the X focus moved from the
+// blocked window into the dialog brings no request for the keyboard for the
+// dialog, which has it: sent by a program held up just then, such a request
+// reached the window manager after the user's click on another program.
+// Runs on Xvfb with no window manager (tests/e2e/test_focus_guard.py).
 
 #include "keyboardkeeper.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -55,6 +60,8 @@ public:
     WindowManagerStandIn(const WindowManagerStandIn &) = delete;
     WindowManagerStandIn &operator=(const WindowManagerStandIn &) = delete;
 
+    // The X focus moved to WINDOW, as the window manager moves it: FocusOut
+    // and FocusIn come from the X server.
     void giveFocus(const QWidget &window)
     {
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window.winId(), XCB_CURRENT_TIME);
@@ -105,6 +112,43 @@ private:
     QHash<xcb_window_t, int> requests;
 };
 
+// Whether the program has read a FocusIn of WINDOW, and so every event the
+// X server sent it before.
+class FocusInRead : public QAbstractNativeEventFilter {
+public:
+    explicit FocusInRead(const QWidget &window)
+        : window(window.winId())
+    {
+        qApp->installNativeEventFilter(this);
+    }
+
+    ~FocusInRead() override { qApp->removeNativeEventFilter(this); }
+
+    FocusInRead(const FocusInRead &) = delete;
+    FocusInRead &operator=(const FocusInRead &) = delete;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (eventType == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_FOCUS_IN &&
+            reinterpret_cast<const xcb_focus_in_event_t *>(event)->event == window)
+            read = true;
+        return false;
+    }
+
+    bool read = false;
+
+private:
+    xcb_window_t window;
+};
+
+// Returns once the X server has taken every request the program has sent.
+void roundTripOfTheProgram()
+{
+    xcb_connection_t *connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 } // namespace
 
 class FocusGuardTest : public QObject {
@@ -119,6 +163,7 @@ public:
 private slots:
     void keyboardAskedBackWithinTheGuardOnly_data();
     void keyboardAskedBackWithinTheGuardOnly();
+    void noRequestForTheKeyboardTheDialogHas();
 
 private:
     WindowManagerStandIn &standIn;
@@ -174,6 +219,35 @@ void FocusGuardTest::keyboardAskedBackWithinTheGuardOnly()
                                        "guard's half second")
                             .arg(sinceClosing.elapsed())));
     QCOMPARE(standIn.requestsFor(window) > before, askedBack);
+}
+
+void FocusGuardTest::noRequestForTheKeyboardTheDialogHas()
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    standIn.giveFocus(window);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
+    auto *dialog = new QDialog(&window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    keepKeyboardWhileOpen(dialog);
+    dialog->open();
+    // Qt asks for the keyboard for the dialog once it has read it mapped.
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    roundTripOfTheProgram();
+
+    // The window manager hands the dialog the X focus, as openbox and mutter
+    // do for a new dialog. Qt reads the window's FocusOut before the
+    // dialog's FocusIn, and would answer it by asking for the keyboard again.
+    const int before = standIn.requestsFor(*dialog);
+    FocusInRead dialogFocused(*dialog);
+    standIn.giveFocus(*dialog);
+    QTRY_VERIFY2(dialogFocused.read, "the program reading the dialog's FocusIn");
+    roundTripOfTheProgram();
+    QCOMPARE(standIn.requestsFor(*dialog), before);
+    dialog->close();
 }
 
 int main(int argc, char **argv)

@@ -276,6 +276,10 @@ private:
 // take the keyboard back from it. Such late news of a blocked window is
 // dropped, the X server saying the focus is elsewhere now; the dialog's own
 // news still reaches Qt, which sends keys to the window it counts focused.
+// So is a FocusOut of a blocked window while the X focus is this program's:
+// the dialog has the keyboard already, and the request for it, sent just
+// as the program is kept from the processor, would reach the window manager
+// after the user's click on another program.
 class LateFocusMessages : public QObject, public QAbstractNativeEventFilter {
 public:
     LateFocusMessages(QObject *owner, xcb_connection_t *connection)
@@ -302,7 +306,9 @@ private:
         if (window == XCB_NONE)
             return false;
         const QWidget *widget = QWidget::find(window);
-        if (widget && blockedByModalDialog(widget) && keyboardOwner.anotherProgramHasTheFocus())
+        if (widget && blockedByModalDialog(widget) &&
+            (keyboardOwner.anotherProgramHasTheFocus() ||
+             (keyboardOwner.keyboardLeft(event) != XCB_NONE && keyboardOwner.thisProgramHasTheFocus())))
             return true;
         if (keyboardOwner.keyboardArrived(event) != XCB_NONE)
             lastFocused = window;
