@@ -102,6 +102,8 @@ class ProtocolLog:
         self._surface_of = {}  # xdg_surface or xdg_toplevel id -> wl_surface id
         self._titles = {}  # wl_surface id -> title of its toplevel
         self._keyboard = None  # the wl_surface id that has the keyboard
+        self._keyboard_settled = False  # whether a client has taken in its last wl_keyboard.enter
+        self._syncs = set()  # the wl_callback ids of a client's wl_display.sync requests
         self._keyboard_given = False  # whether the compositor's last keyboard focus event was an enter
         self._keyboard_lines = []
         self._pointer_places = []  # where the compositor told its clients the pointer is, in turn
@@ -137,6 +139,7 @@ class ProtocolLog:
             del self._keyboard_lines[:-200]
             if not match["sent"] and message == "enter":
                 self._keyboard = next((number for kind, number in objects if kind == "wl_surface"), None)
+                self._keyboard_settled = False
             elif not match["sent"] and message == "leave":
                 self._keyboard = None
             if match["sent"] and message in ("enter", "leave"):
@@ -147,6 +150,14 @@ class ProtocolLog:
                 self._pointer_places.append((float(place[1]), float(place[2])))
         if interface == "wl_seat" and message == "get_pointer" and not match["sent"]:
             self._pointer_taken = True
+        # Qt takes a window as focused only once the compositor has answered
+        # a wl_display.sync made after the enter: keys read before go to no
+        # window's access keys.
+        if interface == "wl_display" and message == "sync" and match["sent"] and objects:
+            self._syncs.add(objects[0][1])
+        if interface == "wl_callback" and message == "done" and not match["sent"] and match["id"] in self._syncs:
+            self._syncs.discard(match["id"])
+            self._keyboard_settled = True
         if not match["sent"]:
             return
         if message == "get_xdg_surface" and len(objects) == 2:
@@ -166,9 +177,10 @@ class ProtocolLog:
             self._titles.pop(match["id"], None)
 
     def keyboard_title(self):
-        """The title of the window whose surface has the keyboard, as the client read it; None for none."""
+        """The title of the window whose surface has the keyboard, as the client has taken it in (a client's
+        log: its last wl_keyboard.enter, and a wl_display.sync answered after it); None for none."""
         self._read()
-        return self._titles.get(self._keyboard) if self._keyboard else None
+        return self._titles.get(self._keyboard) if self._keyboard and self._keyboard_settled else None
 
     def keyboard_given(self):
         """Whether the compositor has the keyboard on a client's surface (a server's log: its last
@@ -739,8 +751,9 @@ def start_kwin(directory, kind, build_dir, fake_input, monkeypatch):
 class KWinTintsmith:
     """Tintsmith on a KWin session as KWin shows it: windows named by their
     titles, keys and clicks through KWin, the keyboard waited for as the
-    program sees it (on Wayland its wl_keyboard.enter, in its protocol log;
-    on X11 the X focus), its boxes read by copying them."""
+    program sees it (on Wayland its wl_keyboard.enter and the round trip Qt
+    makes after it, in its protocol log; on X11 the X focus), its boxes read
+    by copying them."""
 
     def __init__(self, session, path, args=(), env=None, log=None):
         self.session = session
@@ -819,16 +832,17 @@ class KWinTintsmith:
             self._xdotool("click", 1)
 
     def hold_click(self, title, point):
-        """A click as a hand on a mouse makes it: pressed, held until KWin has made the window active, let go."""
+        """A click as a hand on a mouse makes it: pressed, held until KWin has made the window active and the
+        program has the keyboard there, let go."""
         x, y = self.screen_point(title, point)
         if self.wayland:
             self.session.fake_input.do("press", x, y)
-            self.wait_active(title)
+            self.wait_keyboard(f"{title}, pressed", title)
             self.session.fake_input.do("release")
         else:
             self._pointer_to(x, y)
             self._xdotool("mousedown", 1)
-            self.wait_active(title)
+            self.wait_keyboard(f"{title}, pressed", title)
             self._xdotool("mouseup", 1)
 
     def _pointer_to(self, x, y):
