@@ -142,6 +142,18 @@ private:
     xcb_window_t window;
 };
 
+// A window-modal dialog over WINDOW, opened as the colour chooser is: kept
+// from losing the keyboard to the window it blocks.
+QDialog *openKeptDialog(QWidget &window)
+{
+    auto *dialog = new QDialog(&window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    keepKeyboardWhileOpen(dialog);
+    dialog->open();
+    return dialog;
+}
+
 // Returns once the X server has taken every request the program has sent.
 void roundTripOfTheProgram()
 {
@@ -187,11 +199,7 @@ void FocusGuardTest::keyboardAskedBackWithinTheGuardOnly()
     window.resize(200, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *dialog = new QDialog(&window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    keepKeyboardWhileOpen(dialog);
-    dialog->open();
+    QDialog *dialog = openKeptDialog(window);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     // The click on the blocked window: the X focus goes there and stays. Qt,
     // reading the FocusIn, asks for the keyboard for the dialog, in vain.
@@ -229,11 +237,7 @@ void FocusGuardTest::noRequestForTheKeyboardTheDialogHas()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     standIn.giveFocus(window);
     QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
-    auto *dialog = new QDialog(&window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    keepKeyboardWhileOpen(dialog);
-    dialog->open();
+    QDialog *dialog = openKeptDialog(window);
     // Qt asks for the keyboard for the dialog once it has read it mapped.
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     roundTripOfTheProgram();
